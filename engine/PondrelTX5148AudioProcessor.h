@@ -1,25 +1,187 @@
 #pragma once
 
+#include "engine/ParameterDescriptor.h"
+#include "engine/ProgramSlot.h"
+#include "engine/dsp/BossGE7.h"
+#include "engine/dsp/BossGE7B.h"
+#include "engine/dsp/BossGEB7.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class PondrelTX5148AudioProcessor : public juce::AudioProcessor
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+// The plug-in instance: ten parameters, twelve programs with A/B settings, three modelled
+// equalisers of which one sounds (crossfaded when the type changes), and a ramped on/off mix.
+//
+// Threads: the models belong to the audio thread once the processor is prepared. Band and level
+// changes made on any other thread are parked in pendingModelChanges and applied by the audio
+// thread at the start of its next block; the type timer (message thread) only arms a switch
+// request that the audio thread carries out. Bulk changes (program, preset, A/B) touch the
+// models directly, but only behind suspendProcessing, while no block can run.
+class PondrelTX5148AudioProcessor : public juce::AudioProcessor,
+                                    public juce::AudioProcessorParameter::Listener,
+                                    public juce::Timer
 {
 public:
+    static constexpr int numPrograms = 12;
+    static constexpr int numParameters = ProgramSlot::numValues;
+    static constexpr int typeSwitchDelayMs = 50;
+
     PondrelTX5148AudioProcessor();
-    const juce::String getName() const override { return "Pondrel TX5148"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
+    ~PondrelTX5148AudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    using juce::AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 12; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+    void timerCallback() override;
+
+    //==============================================================================
+    // Parameters and programs.
+    void initialisePrograms();
+    float getDefaultNormalisedValue (int index) const;
+    // The descriptor's name; empty outside the ten parameters. The patch XML matches by it.
+    const juce::String getParameterName (int index) override;
+    using juce::AudioProcessor::getParameterName;
+    void handleParameterChange (int index, float value);
+    void applyLiveParameterChange (int index);
+
+    // Per-setting operations of the current program, for the editor.
+    void setCurrentPresetPath (const juce::String& path);
+    juce::String getCurrentPresetPath() const;
+    juce::String getPresetPath (int setting) const;
+    void copyChannelValues (int fromSetting, int toSetting);
+    float getStoredValue (int index) const;
+    void setParameterNotifyingHost (int index, float value);
+
+    // Patch XML. Load status: 0 not a preset of this kind, 1 loaded, 2 another product's
+    // preset, 4 loaded but made by a newer version, 5 host state.
+    std::unique_ptr<juce::XmlElement> createStateXml (bool presetOnly);
+    std::unique_ptr<juce::XmlElement> createCurrentProgramXml();
+    int loadStateFromXml (const juce::XmlElement* xml, bool presetFile);
+    bool loadCurrentProgramFromXml (const juce::XmlElement& xml);
+    bool isPresetDifferent (const juce::XmlElement* xml);
+
+    // Audio path: bring ramp, crossfade and all three models in line with the parameters at
+    // once. Only while no block can run (before preparation or behind suspendProcessing).
+    void syncDsp();
+    void syncDspIfPrepared();
+
+    //==============================================================================
+    // Members, used directly by the editor and the tests.
+    std::unique_ptr<juce::XmlElement> lastLoadedState;
+
+    int32_t blockSize = 512;
+    int32_t allocatedBlockSize = 0;
+
+    std::atomic<int32_t> currentProgram { 0 };
+    ProgramSlot programs[numPrograms];
+
+    juce::OwnedArray<ParameterDescriptor> descriptors;
+
+    juce::AudioParameterBool* onBypassParameter = nullptr;
+    juce::AudioParameterChoice* equalizerTypeParameter = nullptr;
+    juce::AudioParameterFloat* freqLevel1Parameter = nullptr;
+    juce::AudioParameterFloat* freqLevel2Parameter = nullptr;
+    juce::AudioParameterFloat* freqLevel3Parameter = nullptr;
+    juce::AudioParameterFloat* freqLevel4Parameter = nullptr;
+    juce::AudioParameterFloat* freqLevel5Parameter = nullptr;
+    juce::AudioParameterFloat* freqLevel6Parameter = nullptr;
+    juce::AudioParameterFloat* freqLevel7Parameter = nullptr;
+    juce::AudioParameterFloat* levelParameter = nullptr;
+
+    std::atomic<bool> prepared { false };
+    std::atomic<bool> liveUpdates { false };
+
+    BossGE7 guitarModel;
+    BossGE7B bassModel;
+    BossGEB7 wideModel;
+
+    // Audio path. Written by the audio thread, and by prepareToPlay and syncDsp only while no
+    // block runs; the fields that other threads look at are atomic.
+    int32_t rampLength = 2048;
+    float invRampLength = 1.0f / 2048.0f;
+    std::unique_ptr<float[]> dryLeft;
+    std::unique_ptr<float[]> dryRight;
+    bool effectOn = true;
+    int32_t rampCounter = 0;
+    float rampStep = 0.0f;
+    float wetGain = 1.0f;
+    float wetTarget = 1.0f;
+    std::unique_ptr<float[]> switchLeft;
+    std::unique_ptr<float[]> switchRight;
+    std::atomic<int32_t> currentModel { 0 };
+    std::atomic<int32_t> targetModel { 0 };
+    std::atomic<bool> crossfadeActive { false };
+    // Raised by the type timer, carried out and cleared by the audio thread at its next block.
+    std::atomic<bool> switchRequested { false };
+    float crossfade = 1.0f;
+    float crossfadeStep = 0.0f;
+
+    std::atomic<bool> presetChanged { false };
+    std::atomic<bool> valuesChanged { false };
+    std::atomic<bool> channelChanged { false };
+
+    // The model that the type timer chose, read together with switchRequested.
+    std::atomic<int32_t> requestedModel { 0 };
+    // juce::Time::getMillisecondCounter at the last type change, so that the timer, which JUCE
+    // may fire early or not restart, switches no sooner than typeSwitchDelayMs after it.
+    std::atomic<uint32_t> lastTypeChangeMs { 0 };
+    // Band and level changes waiting for the audio thread: bit i = hand parameter i's value to
+    // the three models; bit (i + updateBitOffset) = then recalculate it in the target model.
+    std::atomic<uint32_t> pendingModelChanges { 0 };
+    static constexpr int updateBitOffset = 16;
+
+    // Model by index 0 Guitar, 1 Bass, 2 Wide; null for any other index.
+    FxBase* getModel (int index);
+    juce::AudioProcessorParameter* getParameterAt (int index) const;
+
+private:
+    // Patch XML helpers.
+    void writeValueElement (juce::XmlElement& parent, int program, int setting, int parameterIndex,
+                            int maxValue, bool isChoice);
+    void writeChannelValues (juce::XmlElement& parent, int program, int setting);
+    void readProgramValues (const juce::XmlElement* firstElement, int program, int setting);
+    void applyPresetValues (const juce::XmlElement* firstElement);
+    // False when the element names no parameter.
+    bool findStoredValue (const juce::XmlElement& element, int& maxValue, float& storedValue);
+
+    // Audio path helpers.
+    void allocateScratchBuffers (int numSamples);
+    void applyPendingModelChanges();
+    void applySwitchRequest();
+    void processSection (float* left, float* right, bool stereoIn, bool monoToStereo, int numSamples);
+    void runCrossfade (float* left, float* right, bool stereoIn, int numSamples);
+    void runOnOffRamp (float* left, float* right, bool stereoIn, int numSamples);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PondrelTX5148AudioProcessor)
 };

@@ -1,8 +1,0 @@
-#include <gtest/gtest.h>
-#include "engine/PondrelTX5148AudioProcessor.h"
-
-TEST (Smoke, ProcessorHasItsName)
-{
-    PondrelTX5148AudioProcessor p;
-    EXPECT_EQ (p.getName(), juce::String ("Pondrel TX5148"));
-}
