@@ -1,0 +1,178 @@
+#include "HostEditorX11.h"
+
+#include <dlfcn.h>
+
+// Xlib's macros (None, KeyPress, Bool...) collide with JUCE's names: keep them in this file.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace HostEditorX11
+{
+namespace
+{
+struct Xlib
+{
+    Xlib()
+    {
+        library = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+
+        if (library == nullptr)
+            return;
+
+        load (openDisplay, "XOpenDisplay");
+        load (closeDisplay, "XCloseDisplay");
+        load (queryTree, "XQueryTree");
+        load (free, "XFree");
+        load (getWindowAttributes, "XGetWindowAttributes");
+        load (sendEvent, "XSendEvent");
+        load (sync, "XSync");
+        load (getImage, "XGetImage");
+
+        if (openDisplay != nullptr)
+            display = openDisplay (nullptr);
+    }
+
+    ~Xlib()
+    {
+        if (display != nullptr)
+            closeDisplay (display);
+
+        if (library != nullptr)
+            dlclose (library);
+    }
+
+    template <typename Function>
+    void load (Function& f, const char* name)
+    {
+        f = reinterpret_cast<Function> (dlsym (library, name));
+    }
+
+    bool isUsable() const
+    {
+        return display != nullptr && queryTree != nullptr && free != nullptr && getWindowAttributes != nullptr
+            && sendEvent != nullptr && sync != nullptr && getImage != nullptr;
+    }
+
+    void* library = nullptr;
+    Display* display = nullptr;
+    Display* (*openDisplay) (const char*) = nullptr;
+    int (*closeDisplay) (Display*) = nullptr;
+    Status (*queryTree) (Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
+    int (*free) (void*) = nullptr;
+    Status (*getWindowAttributes) (Display*, Window, XWindowAttributes*) = nullptr;
+    Status (*sendEvent) (Display*, Window, Bool, long, XEvent*) = nullptr;
+    int (*sync) (Display*, Bool) = nullptr;
+    XImage* (*getImage) (Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int) = nullptr;
+};
+
+Xlib& xlib()
+{
+    static Xlib instance;
+    return instance;
+}
+
+Time nextEventTime()
+{
+    // Far enough apart that no two clicks make a double-click.
+    static Time time = 1000;
+    return time += 1000;
+}
+
+void sendButton (Window window, juce::Point<int> position, bool press, Time time)
+{
+    auto& x = xlib();
+    XWindowAttributes attributes {};
+    x.getWindowAttributes (x.display, window, &attributes);
+
+    XEvent event {};
+    auto& b = event.xbutton;
+    b.type = press ? ButtonPress : ButtonRelease;
+    b.display = x.display;
+    b.window = window;
+    b.root = attributes.root;
+    b.subwindow = 0;
+    b.time = time;
+    b.x = position.x;
+    b.y = position.y;
+    b.x_root = position.x;
+    b.y_root = position.y;
+    b.state = press ? 0 : Button1Mask;
+    b.button = Button1;
+    b.same_screen = True;
+
+    // An empty event mask sends the event to the client that created the window.
+    x.sendEvent (x.display, window, False, 0, &event);
+}
+} // namespace
+
+bool isAvailable()
+{
+    return xlib().isUsable();
+}
+
+WindowId findDescendantOfSize (WindowId parent, int width, int height)
+{
+    auto& x = xlib();
+    Window root = 0, parentOfParent = 0, *children = nullptr;
+    unsigned int numChildren = 0;
+
+    if (x.queryTree (x.display, parent, &root, &parentOfParent, &children, &numChildren) == 0)
+        return 0;
+
+    WindowId found = 0;
+
+    for (unsigned int i = 0; i < numChildren && found == 0; ++i)
+    {
+        XWindowAttributes attributes {};
+
+        if (x.getWindowAttributes (x.display, children[i], &attributes) != 0
+            && attributes.width == width && attributes.height == height)
+            found = children[i];
+        else
+            found = findDescendantOfSize (children[i], width, height);
+    }
+
+    if (children != nullptr)
+        x.free (children);
+
+    return found;
+}
+
+void click (WindowId window, juce::Point<int> position)
+{
+    const auto time = nextEventTime();
+    sendButton (window, position, true, time);
+    sendButton (window, position, false, time + 30);
+    xlib().sync (xlib().display, False);
+}
+
+juce::Image capture (WindowId window)
+{
+    auto& x = xlib();
+    XWindowAttributes attributes {};
+
+    if (x.getWindowAttributes (x.display, window, &attributes) == 0)
+        return {};
+
+    auto* image = x.getImage (x.display, window, 0, 0, (unsigned int) attributes.width, (unsigned int) attributes.height, AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return {};
+
+    juce::Image result (juce::Image::RGB, attributes.width, attributes.height, false);
+
+    for (int py = 0; py < attributes.height; ++py)
+    {
+        for (int px = 0; px < attributes.width; ++px)
+        {
+            const auto pixel = XGetPixel (image, px, py);
+            result.setPixelAt (px, py, juce::Colour ((juce::uint8) ((pixel & image->red_mask) >> 16),
+                                                     (juce::uint8) ((pixel & image->green_mask) >> 8),
+                                                     (juce::uint8) (pixel & image->blue_mask)));
+        }
+    }
+
+    XDestroyImage (image);
+    return result;
+}
+}
