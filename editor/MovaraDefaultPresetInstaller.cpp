@@ -2,6 +2,32 @@
 
 namespace MovaraDefaultPresetInstaller
 {
+namespace
+{
+    // Copies a factory set into the user's preset folder, sub-folders after files, stopping at
+    // the first failure. A preset the user already has is kept, never replaced: a set is copied
+    // again whenever its flag could not be recorded, and by then the user may have changed it.
+    bool copyKeepingUserFiles (const juce::File& source, const juce::File& destination)
+    {
+        if (! destination.createDirectory())
+            return false;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (source, false, "*", juce::File::findFiles))
+        {
+            const auto target = destination.getChildFile (entry.getFile().getFileName());
+
+            if (! target.exists() && ! entry.getFile().copyFileTo (target))
+                return false;
+        }
+
+        for (const auto& entry : juce::RangedDirectoryIterator (source, false, "*", juce::File::findDirectories))
+            if (! copyKeepingUserFiles (entry.getFile(), destination.getChildFile (entry.getFile().getFileName())))
+                return false;
+
+        return true;
+    }
+}
+
 void install (const juce::File& factoryRoot, const juce::File& userPresetRoot,
               bool& v100Copied, bool& v110Copied)
 {
@@ -10,10 +36,10 @@ void install (const juce::File& factoryRoot, const juce::File& userPresetRoot,
     const auto completeSet = factoryRoot.getChildFile ("All");
 
     if (! v100Copied && v100Set.isDirectory())
-        v100Copied = v100Set.copyDirectoryTo (userPresetRoot);
+        v100Copied = copyKeepingUserFiles (v100Set, userPresetRoot);
 
     if (! v110Copied && v110Set.isDirectory())
-        v110Copied = v110Set.copyDirectoryTo (userPresetRoot);
+        v110Copied = copyKeepingUserFiles (v110Set, userPresetRoot);
 
     if (v100Copied || v110Copied)
         return;
@@ -21,6 +47,6 @@ void install (const juce::File& factoryRoot, const juce::File& userPresetRoot,
     // Without any record of an installation, an existing preset folder belongs to the user:
     // the complete set only seeds a folder that is not there yet.
     if (! userPresetRoot.isDirectory() && completeSet.isDirectory())
-        completeSet.copyDirectoryTo (userPresetRoot);
+        copyKeepingUserFiles (completeSet, userPresetRoot);
 }
 }

@@ -1,4 +1,6 @@
 #include "editor/MovaraSettingsFile.h"
+#include "editor/PresetFileAccess.h"
+#include "engine/PatchXmlDocument.h"
 
 namespace MovaraSettingsFile
 {
@@ -23,10 +25,15 @@ namespace
 
 void read (const juce::File& settingsFile, bool& v100Copied, bool& v110Copied)
 {
-    if (! settingsFile.existsAsFile() || settingsFile.getSize() > maximumSize)
+    if (! PresetFileAccess::isRegularFile (settingsFile) || settingsFile.getSize() > maximumSize)
         return;
 
-    const auto root = juce::XmlDocument::parse (settingsFile);
+    // Parsed through the same guard as presets: a damaged file must not hang or crash the host.
+    juce::MemoryBlock data;
+    if (! settingsFile.loadFileAsData (data))
+        return;
+
+    const auto root = PatchXmlDocument::parseFileData (data.getData(), data.getSize());
 
     if (root == nullptr)
         return;

@@ -1,4 +1,5 @@
 #include "editor/PresetFileAccess.h"
+#include "engine/PatchXmlDocument.h"
 
 #if ! JUCE_WINDOWS
  #include <climits>
@@ -26,17 +27,18 @@ namespace
        #endif
     }
 
-    bool isRegularFile (const juce::File& canonical)
-    {
-       #if JUCE_WINDOWS
-        return canonical.existsAsFile();
-       #else
-        // existsAsFile is also true for devices, pipes and sockets, which must never be opened
-        // as a preset (a pipe would block, /dev/zero would never end).
-        struct stat info;
-        return ::stat (canonical.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-       #endif
-    }
+}
+
+bool isRegularFile (const juce::File& file)
+{
+   #if JUCE_WINDOWS
+    return file.existsAsFile();
+   #else
+    // existsAsFile is also true for devices, pipes and sockets, which must never be opened
+    // as a preset or settings file (a pipe would block, /dev/zero would never end).
+    struct stat info;
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+   #endif
 }
 
 juce::String withPlatformSeparators (const juce::String& path)
@@ -142,8 +144,7 @@ std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& root, const
     if ((juce::int64) data.getSize() > maxPresetFileBytes)
         return nullptr;
 
-    const auto text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
-    return juce::XmlDocument (text).getDocumentElement();
+    return PatchXmlDocument::parseFileData (data.getData(), data.getSize());
 }
 
 bool writePresetFile (const juce::XmlElement& xml, const juce::File& target)

@@ -29,6 +29,9 @@ namespace PresetFileAccess
     // exist yet is appended as written.
     juce::File canonicalFile (const juce::File& file);
 
+    // True when the file (links followed) is a regular file: not a folder, device, pipe or socket.
+    bool isRegularFile (const juce::File& file);
+
     // True when the file (which need not exist) lies inside the root, or is the root itself,
     // once ".." and symbolic links are resolved on both.
     bool isInsideRoot (const juce::File& root, const juce::File& file);
