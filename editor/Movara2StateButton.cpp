@@ -1,5 +1,7 @@
 #include "editor/Movara2StateButton.h"
 
+#include "editor/FrameStrip.h"
+
 namespace
 {
 constexpr int numFrames = 2;
@@ -13,14 +15,7 @@ Movara2StateButton::Movara2StateButton (const juce::String& name)
 
 void Movara2StateButton::setImage (juce::Image image)
 {
-    image_ = std::move (image);
-
-    if (image_.isValid())
-    {
-        frameWidth_ = image_.getWidth();
-        frameHeight_ = image_.getHeight() / numFrames;
-    }
-
+    FrameStrip::store (std::move (image), numFrames, image_, frameWidth_, frameHeight_);
     repaint();
 }
 
@@ -33,6 +28,5 @@ void Movara2StateButton::paintButton (juce::Graphics& g, bool, bool shouldDrawBu
     const bool showSecondFrame = getClickingTogglesState() ? getToggleState() : shouldDrawButtonAsDown;
     const int frame = showSecondFrame ? 1 : 0;
 
-    g.drawImage (image_, 0, 0, getWidth(), getHeight(),
-                 0, frame * frameHeight_, frameWidth_, frameHeight_);
+    FrameStrip::drawFrame (g, image_, frame, frameWidth_, frameHeight_, getLocalBounds());
 }

@@ -1,5 +1,7 @@
 #include "editor/Movara4StateButton.h"
 
+#include "editor/FrameStrip.h"
+
 namespace
 {
 constexpr int numFrames = 4;
@@ -14,14 +16,7 @@ Movara4StateButton::Movara4StateButton (const juce::String& name)
 
 void Movara4StateButton::setImage (juce::Image image)
 {
-    image_ = std::move (image);
-
-    if (image_.isValid())
-    {
-        frameWidth_ = image_.getWidth();
-        frameHeight_ = image_.getHeight() / numFrames;
-    }
-
+    FrameStrip::store (std::move (image), numFrames, image_, frameWidth_, frameHeight_);
     repaint();
 }
 
@@ -63,6 +58,5 @@ void Movara4StateButton::drawFrame (juce::Graphics& g, int frame)
     // isEnabled also reflects a disabled parent, so a disabled dialog dims its buttons too.
     g.setOpacity (isEnabled() ? 1.0f : disabledOpacity);
 
-    g.drawImage (image_, 0, 0, getWidth(), getHeight(),
-                 0, frame * frameHeight_, frameWidth_, frameHeight_);
+    FrameStrip::drawFrame (g, image_, frame, frameWidth_, frameHeight_, getLocalBounds());
 }

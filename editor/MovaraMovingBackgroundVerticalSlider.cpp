@@ -1,5 +1,7 @@
 #include "editor/MovaraMovingBackgroundVerticalSlider.h"
 
+#include "editor/FrameStrip.h"
+
 #include <cmath>
 
 namespace
@@ -56,6 +58,5 @@ void MovaraMovingBackgroundVerticalSlider::paint (juce::Graphics& g)
     const double exactFrame = (numFrames_ - 1) * value;
     const int frame = juce::jlimit (0, numFrames_ - 1, static_cast<int> (std::ceil (exactFrame)));
 
-    g.drawImage (backgroundImage_, 0, 0, getWidth(), getHeight(),
-                 0, frame * frameHeight_, frameWidth_, frameHeight_);
+    FrameStrip::drawFrame (g, backgroundImage_, frame, frameWidth_, frameHeight_, getLocalBounds());
 }

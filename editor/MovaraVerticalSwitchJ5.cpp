@@ -1,5 +1,7 @@
 #include "editor/MovaraVerticalSwitchJ5.h"
 
+#include "editor/FrameStrip.h"
+
 #include <cmath>
 
 namespace
@@ -25,14 +27,12 @@ MovaraVerticalSwitchJ5::MovaraVerticalSwitchJ5 (const juce::String& name)
 
 void MovaraVerticalSwitchJ5::setImage (juce::Image image)
 {
-    image_ = std::move (image);
+    FrameStrip::store (std::move (image), positionsInStrip, image_, frameWidth_, frameHeight_);
 
     if (image_.isValid())
     {
         setRange (0.0, 1.0, 1.0 / (positionsInStrip - 1));
         numStates_ = positionsInStrip;
-        frameWidth_ = image_.getWidth();
-        frameHeight_ = image_.getHeight() / positionsInStrip;
     }
     else
     {
@@ -93,8 +93,8 @@ void MovaraVerticalSwitchJ5::paint (juce::Graphics& g)
 
     const int frame = juce::jlimit (0, numStates_ - 1, static_cast<int> (std::ceil ((numStates_ - 1) * q)));
 
-    g.drawImage (image_, 0, 0, frameWidth_, frameHeight_,
-                 0, frame * frameHeight_, frameWidth_, frameHeight_);
+    // Unlike the buttons and the fader, the lever is drawn at its frame's own size.
+    FrameStrip::drawFrame (g, image_, frame, frameWidth_, frameHeight_, { frameWidth_, frameHeight_ });
 }
 
 double MovaraVerticalSwitchJ5::proportionOfLengthToValue (double proportion)

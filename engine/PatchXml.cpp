@@ -26,6 +26,22 @@ namespace
 
         return (float) *number;
     }
+
+    // A switch text as 0 or 1, a number divided into 0..1, nothing for a value of no range.
+    std::optional<float> readNormalised (const juce::String& text, int maxValue, float divisor)
+    {
+        if (maxValue == 0)
+            return switchValue (text);
+
+        if (maxValue < 0)
+            return std::nullopt;
+
+        const auto number = readSingle (text);
+        if (! number)
+            return std::nullopt;
+
+        return juce::jlimit (0.0f, 1.0f, *number / divisor);
+    }
 }
 
 bool hasTag (const juce::XmlElement& element, juce::StringRef tag)
@@ -96,33 +112,13 @@ juce::String valueType (int maxValue)
 
 std::optional<float> readLoadedValue (const juce::String& text, int maxValue, bool isChoice)
 {
-    if (maxValue == 0)
-        return switchValue (text);
-
-    if (maxValue < 0)
-        return std::nullopt;
-
-    const auto number = readSingle (text);
-    if (! number)
-        return std::nullopt;
-
     const auto divisor = isChoice ? (float) maxValue + choiceDivisorOffset : (float) maxValue;
-    return juce::jlimit (0.0f, 1.0f, *number / divisor);
+    return readNormalised (text, maxValue, divisor);
 }
 
 std::optional<float> readComparedValue (const juce::String& text, int maxValue)
 {
-    if (maxValue == 0)
-        return switchValue (text);
-
-    if (maxValue < 0)
-        return std::nullopt;
-
-    const auto number = readSingle (text);
-    if (! number)
-        return std::nullopt;
-
-    return juce::jlimit (0.0f, 1.0f, *number / (float) maxValue);
+    return readNormalised (text, maxValue, (float) maxValue);
 }
 
 bool differs (float stored, float fromFile, int maxValue)

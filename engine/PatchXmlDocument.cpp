@@ -195,8 +195,10 @@ bool hasOnlyValidNames (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 {
+    // Past the declaration, a processing instruction followed by text sends JUCE's parser into
+    // an endless loop; a patch has none.
     auto body = text;
-    if (! skipDeclaration (body) || body.contains ("<!DOCTYPE"))
+    if (! skipDeclaration (body) || body.contains ("<!DOCTYPE") || body.contains ("<?"))
         return {};
 
     const auto verdict = scan (body, maxNestingDepth);

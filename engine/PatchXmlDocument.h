@@ -6,9 +6,11 @@
 // which anyone can hand around.
 //
 // juce::XmlDocument parses, copies and frees elements recursively, so a document nested a few
-// hundred thousand levels deep exhausts the stack, and its DTD entity expansion can recurse
-// without end. A patch is five levels deep and has no DTD, so documents with a DTD or nested
-// deeper than maxNestingDepth are refused before JUCE sees them. So are documents with
+// hundred thousand levels deep exhausts the stack, its DTD entity expansion can recurse without
+// end, and a processing instruction followed by text inside an element makes it loop forever.
+// A patch is five levels deep and has neither a DTD nor processing instructions (beyond the
+// declaration), so documents with one or nested deeper than maxNestingDepth are refused before
+// JUCE sees them. So are documents with
 // element or attribute names that JUCE's parser reads but its elements then assert on (such
 // as names beginning with a digit): a patch never has them.
 namespace PatchXmlDocument

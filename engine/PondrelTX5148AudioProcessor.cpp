@@ -1,6 +1,8 @@
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "editor/PondrelTX5148AudioProcessorEditor.h"
 
+#include <cmath>
+
 namespace
 {
 // Below this a gain or crossfade weight counts as zero, so ramps end exactly on 0.
@@ -207,8 +209,12 @@ void PondrelTX5148AudioProcessor::handleParameterChange (int index, float value)
     {
         auto& program = programs[programIndex];
         const auto setting = program.activeChannel.load();
+        // A host may hand over values outside 0..1 (or worse), which the parameter itself
+        // clamps; the program keeps what the parameter holds, so a saved state restores it.
+        const auto stored = std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value)
+                                                  : getParameterAt (index)->getValue();
         if (juce::isPositiveAndBelow (setting, ProgramSlot::numSettings))
-            program.values[setting][index] = value;
+            program.values[setting][index] = stored;
     }
 
     valuesChanged = true;

@@ -40,13 +40,38 @@ namespace
         return -1;
     }
 
-    // Every element from first on, skipping the text between them.
+    // Every element from first on (skipping the text between them) that names a parameter and
+    // holds a value that loads: f receives the parameter's index and the normalised value.
     template <typename Function>
-    void forEachElementFrom (const juce::XmlElement* first, Function&& f)
+    void forEachLoadedValue (const PondrelTX5148AudioProcessor& p, const juce::XmlElement* first, Function&& f)
     {
         for (auto* e = first; e != nullptr; e = e->getNextElement())
-            if (! e->isTextElement())
-                f (*e);
+        {
+            if (e->isTextElement())
+                continue;
+
+            const auto index = parameterNamedBy (p, *e);
+            if (index < 0)
+                continue;
+
+            const auto& d = *p.descriptors[index];
+            if (const auto value = PatchXml::readLoadedValue (e->getAllSubText(), d.maxValue, d.isChoice))
+                f (index, *value);
+        }
+    }
+
+    // One Channel element per setting of a program, each with its preset path; writeValues
+    // fills in the setting's values.
+    template <typename Function>
+    void appendChannels (juce::XmlElement& parent, const ProgramSlot& slot, Function&& writeValues)
+    {
+        for (int s = 0; s < ProgramSlot::numSettings; ++s)
+        {
+            auto* channel = parent.createNewChildElement (PatchXml::channelTag);
+            channel->setAttribute ("channel", s);
+            channel->setAttribute ("presetPath", slot.presetPath[s]);
+            writeValues (*channel, s);
+        }
     }
 
     // An active setting read from XML; anything but B selects A, as a missing one does.
@@ -90,13 +115,7 @@ std::unique_ptr<juce::XmlElement> PondrelTX5148AudioProcessor::createStateXml (b
         preset->setAttribute ("preset", p);
         preset->setAttribute ("activeChannel", activeSetting (programs[p]));
 
-        for (int s = 0; s < ProgramSlot::numSettings; ++s)
-        {
-            auto* channel = preset->createNewChildElement (PatchXml::channelTag);
-            channel->setAttribute ("channel", s);
-            channel->setAttribute ("presetPath", programs[p].presetPath[s]);
-            writeChannelValues (*channel, p, s);
-        }
+        appendChannels (*preset, programs[p], [&] (juce::XmlElement& channel, int s) { writeChannelValues (channel, p, s); });
     }
 
     return root;
@@ -110,13 +129,7 @@ std::unique_ptr<juce::XmlElement> PondrelTX5148AudioProcessor::createCurrentProg
 
     properties->setAttribute ("activeChannel", activeSetting (programs[current]));
 
-    for (int s = 0; s < ProgramSlot::numSettings; ++s)
-    {
-        auto* channel = properties->createNewChildElement (PatchXml::channelTag);
-        channel->setAttribute ("channel", s);
-        channel->setAttribute ("presetPath", programs[current].presetPath[s]);
-        writeChannelValues (*channel, current, s);
-    }
+    appendChannels (*properties, programs[current], [&] (juce::XmlElement& channel, int s) { writeChannelValues (channel, current, s); });
 
     return root;
 }
@@ -139,30 +152,18 @@ void PondrelTX5148AudioProcessor::readProgramValues (const juce::XmlElement* fir
     if (! isProgram (program) || ! isSetting (setting))
         return;
 
-    forEachElementFrom (firstElement, [&] (const juce::XmlElement& element)
+    forEachLoadedValue (*this, firstElement, [&] (int index, float value)
     {
-        const auto index = parameterNamedBy (*this, element);
-        if (index < 0)
-            return;
-
-        const auto& d = *descriptors[index];
-        if (const auto value = PatchXml::readLoadedValue (element.getAllSubText(), d.maxValue, d.isChoice))
-            programs[program].values[setting][index] = *value;
+        programs[program].values[setting][index] = value;
     });
 }
 
 void PondrelTX5148AudioProcessor::applyPresetValues (const juce::XmlElement* firstElement)
 {
-    forEachElementFrom (firstElement, [&] (const juce::XmlElement& element)
+    forEachLoadedValue (*this, firstElement, [&] (int index, float value)
     {
-        const auto index = parameterNamedBy (*this, element);
-        if (index < 0)
-            return;
-
-        const auto& d = *descriptors[index];
-        if (const auto value = PatchXml::readLoadedValue (element.getAllSubText(), d.maxValue, d.isChoice))
-            if (auto* parameter = getParameterAt (index))
-                parameter->setValueNotifyingHost (*value);
+        if (auto* parameter = getParameterAt (index))
+            parameter->setValueNotifyingHost (value);
     });
 }
 

@@ -8,7 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/LookAndFeel_MovaraJ5.h"
-#include "engine/MovaraFolders.h"
+#include "TemporaryFolders.h"
 
 #include <functional>
 
@@ -130,33 +130,6 @@ public:
 
 private:
     LookAndFeel_MovaraJ5 lookAndFeel;
-};
-
-// A fresh documents and common-data folder for each test; the folders go with the fixture.
-class TemporaryFolders
-{
-public:
-    TemporaryFolders()
-    {
-        // A random name: test programs run side by side, and a name merely checked to be
-        // free can be taken by another process before this one creates it.
-        base = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getChildFile ("PondrelDialogTest_" + juce::Uuid().toString());
-        base.createDirectory();
-        documents = base.getChildFile ("Documents");
-        commonData = base.getChildFile ("opt");
-        documents.createDirectory();
-        commonData.createDirectory();
-        MovaraFolders::setBaseFoldersForTesting (documents, commonData);
-    }
-
-    ~TemporaryFolders()
-    {
-        MovaraFolders::setBaseFoldersForTesting (juce::File(), juce::File());
-        base.deleteRecursively();
-    }
-
-    juce::File base, documents, commonData;
 };
 
 // Writes a picture of the component to out/dialogs/<name>.png when PONDREL_DIALOG_SNAPSHOTS

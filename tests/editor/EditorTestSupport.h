@@ -35,29 +35,6 @@ struct HostRecorder : public juce::AudioProcessorListener
     int displayUpdates = 0;
 };
 
-// Documents and common-data folders of the test's own, under a random name, so that tests
-// running side by side never share (or delete) each other's folders.
-struct TemporaryFolders
-{
-    TemporaryFolders()
-    {
-        base.createDirectory();
-        documents.createDirectory();
-        commonData.createDirectory();
-        MovaraFolders::setBaseFoldersForTesting (documents, commonData);
-    }
-
-    ~TemporaryFolders()
-    {
-        MovaraFolders::setBaseFoldersForTesting (juce::File(), juce::File());
-        base.deleteRecursively();
-    }
-
-    juce::File base { juce::File::createTempFile ("pondrel-editor-test") };
-    juce::File documents { base.getChildFile ("Documents") };
-    juce::File commonData { base.getChildFile ("opt") };
-};
-
 class EditorFixture : public ::testing::Test
 {
 protected:

@@ -5,79 +5,18 @@
 #include "editor/Movara4StateButton.h"
 #include "editor/Movara4StateButton3PDT.h"
 
+#include "ImageControlTestSupport.h"
+
 #include <functional>
 #include <memory>
 
+using namespace ImageControlTestSupport;
+
 namespace
 {
-juce::Colour frameColour (int frame)
-{
-    static const juce::Colour colours[] = { juce::Colour (0xffff0000), juce::Colour (0xff00ff00),
-                                            juce::Colour (0xff0000ff), juce::Colour (0xffffff00) };
-    return colours[frame];
-}
-
-const juce::Colour leftoverColour (0xffff00ff);
-
-// A strip of solid-colour frames, with optional rows below the last frame that must never show.
-juce::Image makeStrip (int width, int frameHeight, int numFrames, int leftoverRows = 0)
-{
-    juce::Image strip (juce::Image::ARGB, width, frameHeight * numFrames + leftoverRows, true);
-
-    for (int k = 0; k < numFrames; ++k)
-        strip.clear ({ 0, k * frameHeight, width, frameHeight }, frameColour (k));
-
-    if (leftoverRows > 0)
-        strip.clear ({ 0, frameHeight * numFrames, width, leftoverRows }, leftoverColour);
-
-    return strip;
-}
-
-juce::Image paintComponent (juce::Component& c)
-{
-    juce::Image out (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
-    juce::Graphics g (out);
-    c.paintEntireComponent (g, false);
-    return out;
-}
-
-// Which frame covers the pixel, or -1 when it shows none of them.
-int frameAt (const juce::Image& painted, int x, int y)
-{
-    const auto pixel = painted.getPixelAt (x, y);
-
-    for (int k = 0; k < 4; ++k)
-        if (pixel == frameColour (k))
-            return k;
-
-    return -1;
-}
-
-bool isBlank (const juce::Image& painted)
-{
-    for (int y = 0; y < painted.getHeight(); ++y)
-        for (int x = 0; x < painted.getWidth(); ++x)
-            if (painted.getPixelAt (x, y).getAlpha() != 0)
-                return false;
-
-    return true;
-}
-
-juce::MouseEvent leftClickEvent (juce::Component& c, juce::Point<float> position)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position,
-             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY, &c, &c, now, position, now, 1, false };
-}
-
 void click (juce::Component& c)
 {
-    const auto centre = c.getLocalBounds().getCentre().toFloat();
-    c.mouseDown (leftClickEvent (c, centre));
-    c.mouseUp (leftClickEvent (c, centre));
+    pressAt (c, c.getLocalBounds().getCentre().toFloat());
 }
 
 // Each class has its own setImage; this reaches it through the common base.

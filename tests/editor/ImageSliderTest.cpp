@@ -6,73 +6,17 @@
 #include "editor/MovaraVerticalSlider.h"
 #include "editor/MovaraVerticalSwitchJ5.h"
 
+#include "ImageControlTestSupport.h"
+
 #include <cmath>
+
+using namespace ImageControlTestSupport;
 
 namespace
 {
-// Every frame of a strip gets its own colour, so a painted pixel tells which frame was drawn.
-juce::Colour frameColour (int frame)
+void pressAtHeight (juce::Component& c, float y)
 {
-    return juce::Colour ((juce::uint8) (10 + frame * 2), (juce::uint8) (240 - frame * 2), (juce::uint8) (frame * 37 % 256));
-}
-
-juce::Image makeStrip (int width, int frameHeight, int numFrames, int leftoverRows = 0)
-{
-    juce::Image strip (juce::Image::ARGB, width, frameHeight * numFrames + leftoverRows, true);
-
-    for (int k = 0; k < numFrames; ++k)
-        strip.clear ({ 0, k * frameHeight, width, frameHeight }, frameColour (k));
-
-    if (leftoverRows > 0)
-        strip.clear ({ 0, frameHeight * numFrames, width, leftoverRows }, juce::Colours::magenta);
-
-    return strip;
-}
-
-juce::Image paintComponent (juce::Component& c)
-{
-    juce::Image out (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
-    juce::Graphics g (out);
-    c.paintEntireComponent (g, false);
-    return out;
-}
-
-int frameAt (const juce::Image& painted, int x, int y, int numFrames)
-{
-    const auto pixel = painted.getPixelAt (x, y);
-
-    for (int k = 0; k < numFrames; ++k)
-        if (pixel == frameColour (k))
-            return k;
-
-    return -1;
-}
-
-bool isBlank (const juce::Image& painted)
-{
-    for (int y = 0; y < painted.getHeight(); ++y)
-        for (int x = 0; x < painted.getWidth(); ++x)
-            if (painted.getPixelAt (x, y).getAlpha() != 0)
-                return false;
-
-    return true;
-}
-
-juce::MouseEvent leftButtonEvent (juce::Component& c, juce::Point<float> position)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position,
-             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY, &c, &c, now, position, now, 1, false };
-}
-
-void pressAt (juce::Component& c, float y)
-{
-    const juce::Point<float> position ((float) c.getWidth() * 0.5f, y);
-    c.mouseDown (leftButtonEvent (c, position));
-    c.mouseUp (leftButtonEvent (c, position));
+    pressAt (c, { (float) c.getWidth() * 0.5f, y });
 }
 
 constexpr int faderFrames = 101;
@@ -93,8 +37,8 @@ TEST (ImageSlider, FaderShowsTheFrameOfItsValueRoundedUp)
         SCOPED_TRACE (c.value);
         fader.setValue (c.value, juce::dontSendNotification);
         const auto painted = paintComponent (fader);
-        EXPECT_EQ (frameAt (painted, 0, 0, faderFrames), c.frame);
-        EXPECT_EQ (frameAt (painted, 3, 2, faderFrames), c.frame);
+        EXPECT_EQ (frameAt (painted, 0, 0), c.frame);
+        EXPECT_EQ (frameAt (painted, 3, 2), c.frame);
     }
 }
 
@@ -110,8 +54,8 @@ TEST (ImageSlider, FaderCutsOneHundredAndOneFramesAndStretchesThemOverItself)
         fader.setValue (1.0, juce::dontSendNotification);
 
         const auto painted = paintComponent (fader);
-        EXPECT_EQ (frameAt (painted, 0, 0, faderFrames), 100);
-        EXPECT_EQ (frameAt (painted, 24, 164, faderFrames), 100);
+        EXPECT_EQ (frameAt (painted, 0, 0), 100);
+        EXPECT_EQ (frameAt (painted, 24, 164), 100);
     }
 
     // A frame smaller than the fader is stretched over all of it.
@@ -120,7 +64,7 @@ TEST (ImageSlider, FaderCutsOneHundredAndOneFramesAndStretchesThemOverItself)
     small.setBounds (0, 0, 10, 20);
     small.setValue (0.5, juce::dontSendNotification);
     const auto painted = paintComponent (small);
-    EXPECT_EQ (frameAt (painted, 5, 10, faderFrames), 50);
+    EXPECT_EQ (frameAt (painted, 5, 10), 50);
 }
 
 TEST (ImageSlider, FaderWithANullPictureDrawsNothing)
@@ -179,7 +123,7 @@ TEST (ImageSlider, FaderTravelRunsFromTwelvePixelsDownToTwentyFourAboveTheBottom
     {
         SCOPED_TRACE (p.y);
         fader.setValue (0.25, juce::dontSendNotification);
-        pressAt (fader, p.y);
+        pressAtHeight (fader, p.y);
         EXPECT_NEAR (fader.getValue(), p.value, 1.0e-9);
     }
 }
@@ -194,7 +138,7 @@ TEST (ImageSlider, BaseSliderDrawsItsBackgroundWholeAtItsOwnSize)
     SliderWithBackground slider;
     slider.setBounds (0, 0, 6, 8);
     const auto painted = paintComponent (slider);
-    EXPECT_EQ (frameAt (painted, 2, 3, 1), 0);
+    EXPECT_EQ (frameAt (painted, 2, 3), 0);
     EXPECT_EQ (painted.getPixelAt (3, 3).getAlpha(), 0);
     EXPECT_EQ (painted.getPixelAt (2, 4).getAlpha(), 0);
 }
@@ -237,8 +181,8 @@ TEST (ImageSlider, SwitchFrameFollowsTheValueOrItsReverse)
         s.typeSwitch.setReversed (c.reversed);
         s.typeSwitch.setSwitchValue (c.value);
         const auto painted = paintComponent (s.typeSwitch);
-        EXPECT_EQ (frameAt (painted, 0, 0, 3), c.frame);
-        EXPECT_EQ (frameAt (painted, 42, 70, 3), c.frame);
+        EXPECT_EQ (frameAt (painted, 0, 0), c.frame);
+        EXPECT_EQ (frameAt (painted, 42, 70), c.frame);
     }
 
     // The frame is drawn at its own size, not stretched over a larger switch.
@@ -297,7 +241,7 @@ TEST (ImageSlider, SwitchPressHeightSelectsThePosition)
         SCOPED_TRACE (p.y);
         s.typeSwitch.setState (p.value == 0.5 ? 0 : 1);
         const int before = notifications;
-        pressAt (s.typeSwitch, p.y);
+        pressAtHeight (s.typeSwitch, p.y);
         EXPECT_EQ (s.typeSwitch.getValue(), p.value);
         EXPECT_EQ (notifications, before + 1);
     }

@@ -3,33 +3,17 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "engine/MovaraFolders.h"
+#include "TemporaryFolders.h"
 
-// A scratch documents folder for one test: the plug-in's folder lookups point into it, and it
-// is removed afterwards, so no test touches the real home folder.
+// The menu tests' view of their temporary folders, with a place outside them and a quick way
+// to fill them.
 class ScratchFolders
 {
 public:
-    ScratchFolders()
-        // Test programs run side by side: a unique name keeps them out of each other's folders.
-        : base (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getChildFile ("pondrel-menu-test-" + juce::Uuid().toString()))
-    {
-        documents().createDirectory();
-        common().createDirectory();
-        MovaraFolders::setBaseFoldersForTesting (documents(), common());
-    }
-
-    ~ScratchFolders()
-    {
-        MovaraFolders::setBaseFoldersForTesting ({}, {});
-        base.deleteRecursively();
-    }
-
-    juce::File documents() const { return base.getChildFile ("Documents"); }
-    juce::File common() const    { return base.getChildFile ("Common"); }
+    juce::File documents() const  { return folders.documents; }
+    juce::File common() const     { return folders.commonData; }
     juce::File presetRoot() const { return MovaraFolders::userPresetRoot(); }
-    juce::File outside() const   { return base.getChildFile ("Outside"); }
+    juce::File outside() const    { return folders.base.getChildFile ("Outside"); }
 
     // Creates the file (and its folders) under the given folder; "/" separates folders.
     static juce::File addFile (const juce::File& folder, const juce::String& relativePath,
@@ -42,7 +26,7 @@ public:
     }
 
 private:
-    juce::File base;
+    TemporaryFolders folders;
 };
 
 // Opens the protected members of a menu class to the tests.

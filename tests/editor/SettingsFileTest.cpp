@@ -157,10 +157,12 @@ TEST_F (DefaultPresetInstaller, InstalledSetsAreNotCopiedAgain)
     EXPECT_FALSE (userRoot().exists()) << "a deleted preset root stays deleted";
 }
 
-TEST_F (DefaultPresetInstaller, OnlyTheNewSetIsCopiedAndReplacesSameNamedFiles)
+// Only the set not yet recorded is copied, and never over a preset the user already has.
+TEST_F (DefaultPresetInstaller, OnlyTheNewSetIsCopiedAndKeepsTheUsersFiles)
 {
     addFactoryFile ("Ver.1.0.0", "Old.mtxp", "factory old");
     addFactoryFile ("Ver.1.1.0", "New.mtxp", "factory new");
+    addFactoryFile ("Ver.1.1.0", "Added.mtxp", "factory added");
     userRoot().createDirectory();
     userRoot().getChildFile ("Old.mtxp").replaceWithText ("changed by the user");
     userRoot().getChildFile ("New.mtxp").replaceWithText ("changed by the user");
@@ -170,7 +172,8 @@ TEST_F (DefaultPresetInstaller, OnlyTheNewSetIsCopiedAndReplacesSameNamedFiles)
 
     EXPECT_TRUE (v110);
     EXPECT_EQ (userRoot().getChildFile ("Old.mtxp").loadFileAsString(), "changed by the user");
-    EXPECT_EQ (userRoot().getChildFile ("New.mtxp").loadFileAsString(), "factory new");
+    EXPECT_EQ (userRoot().getChildFile ("New.mtxp").loadFileAsString(), "changed by the user");
+    EXPECT_EQ (userRoot().getChildFile ("Added.mtxp").loadFileAsString(), "factory added");
 }
 
 TEST_F (DefaultPresetInstaller, CompleteSetSeedsOnlyAMissingRootAndIsNotRecorded)

@@ -1,6 +1,8 @@
 #include "engine/PatchXml.h"
 #include "engine/PatchXmlDocument.h"
 
+#include "PatchXmlTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -124,6 +126,9 @@ TEST (PatchXmlDocumentGuard, RefusesWhatJuceWouldTripOver)
     EXPECT_NE (PatchXmlDocument::parse ("<movaraPatch version=\"1.0\"><Properties/></movaraPatch>"), nullptr);
     EXPECT_EQ (PatchXmlDocument::parse (juce::String::repeatedString ("<a>", 200000)), nullptr);
     EXPECT_EQ (PatchXmlDocument::parse ("<!DOCTYPE r [<!ENTITY a \"&a;\">]><r>&a;</r>"), nullptr);
+    // JUCE's parser never returns from this one.
+    EXPECT_EQ (PatchXmlDocument::parse ("<movaraPatch><?pi?>text</movaraPatch>"), nullptr);
+    EXPECT_EQ (PatchXmlDocument::parse ("<?xml version=\"1.0\"?><a/><?xml version=\"1.0\"?>"), nullptr);
     EXPECT_EQ (PatchXmlDocument::parse (""), nullptr);
     EXPECT_EQ (PatchXmlDocument::parse ("not xml"), nullptr);
 
@@ -148,15 +153,7 @@ TEST (PatchXmlDocumentGuard, RefusesWhatJuceWouldTripOver)
 
 TEST (PatchXmlDocumentGuard, StateBlocksAreReadOnlyWhenWellFormed)
 {
-    const juce::String xml ("<movaraPatch/>");
-    juce::MemoryBlock block;
-    {
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) xml.getNumBytesAsUTF8());
-        out << xml;
-        out.writeByte (0);
-    }
+    auto block = PatchXmlTestSupport::stateBlock ("<movaraPatch/>");
     EXPECT_NE (PatchXmlDocument::parseStateBlock (block.getData(), (int) block.getSize()), nullptr);
 
     // Fewer bytes than the header, a wrong marker, a length of zero or below, nothing at all.

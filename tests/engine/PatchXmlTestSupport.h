@@ -19,11 +19,14 @@ namespace PatchXmlTestSupport
     inline juce::MemoryBlock stateBlock (const juce::String& xmlText)
     {
         juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-        out << xmlText;
-        out.writeByte (0);
+        {
+            // The stream trims the block to what it wrote when it goes.
+            juce::MemoryOutputStream out (block, false);
+            out.writeInt (0x21324356);
+            out.writeInt ((int) xmlText.getNumBytesAsUTF8());
+            out << xmlText;
+            out.writeByte (0);
+        }
         return block;
     }
 

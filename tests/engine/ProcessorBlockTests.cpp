@@ -56,6 +56,30 @@ struct StereoSession
     int position = 0;
 };
 
+// How the weight of a mix moves over a ramp: one 2048th a sample, the first sample of the
+// ramp already one step along.
+struct WeightRamp
+{
+    float start;
+    float stepPerSample;
+};
+
+constexpr float rampStep = 1.0f / 2048.0f;
+constexpr WeightRamp risingFromZero { 0.0f, rampStep };
+constexpr WeightRamp fallingFrom (float start) { return { start, -rampStep }; }
+
+// Sample i of output must be (1 - w) a[i] + w b[i], with w following the ramp. Wrap calls in
+// ASSERT_NO_FATAL_FAILURE: the first wrong sample ends the test.
+void expectMix (const float* output, const float* a, const float* b, WeightRamp w, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto weight = w.start + (float) (i + 1) * w.stepPerSample;
+        const auto expected = (1.0f - weight) * a[i] + weight * b[i];
+        ASSERT_NEAR (output[i], expected, 1e-5f) << i;
+    }
+}
+
 // Switches the type and lets the timer fire, without processing in between.
 void switchType (PondrelTX5148AudioProcessor& p, float typeValue)
 {
@@ -194,13 +218,8 @@ TEST_F (ProcessorPrepared, SwitchingOffFadesLinearlyToExactlyTheInput)
     session.process (4096);
 
     const auto wet = session.freshModelOutput<BossGE7> (0);
-    for (int i = 0; i < 2048; ++i)
-    {
-        const auto n = 1024 + i;
-        const auto gain = 1.0f - (float) (i + 1) / 2048.0f;
-        const auto expected = (1.0f - gain) * session.inLeft[(size_t) n] + gain * wet.first[(size_t) n];
-        ASSERT_NEAR (session.outLeft[(size_t) n], expected, 1e-5f) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE (expectMix (session.outLeft.data() + 1024, session.inLeft.data() + 1024,
+                                        wet.first.data() + 1024, fallingFrom (1.0f), 2048));
 
     const int dryFrom = 1024 + 2047;
     EXPECT_EQ (maxDifference (session.outLeft.data() + dryFrom, session.inLeft.data() + dryFrom, 4096 - 2047), 0.0f);
@@ -218,13 +237,8 @@ TEST_F (ProcessorPrepared, SwitchingOnAgainStartsTheModelFromClearedState)
 
     const int onAt = 1024 + 4096;
     const auto wet = session.freshModelOutput<BossGE7> (onAt);
-    for (int i = 0; i < 2048; ++i)
-    {
-        const auto gain = (float) (i + 1) / 2048.0f;
-        const auto n = (size_t) (onAt + i);
-        const auto expected = (1.0f - gain) * session.inLeft[n] + gain * wet.first[(size_t) i];
-        ASSERT_NEAR (session.outLeft[n], expected, 1e-5f) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE (expectMix (session.outLeft.data() + onAt, session.inLeft.data() + onAt,
+                                        wet.first.data(), risingFromZero, 2048));
 
     EXPECT_EQ (maxDifference (session.outLeft.data() + onAt + 2047, wet.first.data() + 2047, 4096 - 2047), 0.0f);
     EXPECT_EQ (maxDifference (session.outRight.data() + onAt + 2047, wet.second.data() + 2047, 4096 - 2047), 0.0f);
@@ -260,13 +274,8 @@ TEST_F (ProcessorPrepared, TypeChangeCrossfadesFromTheFirstBlockAfterTheTimerOve
 
     const auto guitar = session.freshModelOutput<BossGE7> (0);
     const auto bass = session.freshModelOutput<BossGE7B> (512);
-    for (int i = 0; i < 2048; ++i)
-    {
-        const auto weight = 1.0f - (float) (i + 1) / 2048.0f;
-        const auto n = (size_t) (512 + i);
-        const auto expected = (1.0f - weight) * bass.first[(size_t) i] + weight * guitar.first[n];
-        ASSERT_NEAR (session.outLeft[n], expected, 1e-5f) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE (expectMix (session.outLeft.data() + 512, bass.first.data(),
+                                        guitar.first.data() + 512, fallingFrom (1.0f), 2048));
 
     EXPECT_EQ (maxDifference (session.outLeft.data() + 512 + 2047, bass.first.data() + 2047, 3072 - 2047), 0.0f);
     EXPECT_EQ (maxDifference (session.outRight.data() + 512 + 2047, bass.second.data() + 2047, 3072 - 2047), 0.0f);
@@ -300,13 +309,8 @@ TEST_F (ProcessorPrepared, ThirdTypeRestartsTheCrossfadeFromTheCurrentModel)
 
     const auto guitar = session.freshModelOutput<BossGE7> (0);
     const auto wide = session.freshModelOutput<BossGEB7> (1024);
-    for (int i = 0; i < 2048; ++i)
-    {
-        const auto weight = 1.0f - (float) (i + 1) / 2048.0f;
-        const auto n = (size_t) (1024 + i);
-        const auto expected = (1.0f - weight) * wide.first[(size_t) i] + weight * guitar.first[n];
-        ASSERT_NEAR (session.outLeft[n], expected, 1e-5f) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE (expectMix (session.outLeft.data() + 1024, wide.first.data(),
+                                        guitar.first.data() + 1024, fallingFrom (1.0f), 2048));
     EXPECT_EQ (maxDifference (session.outLeft.data() + 1024 + 2047, wide.first.data() + 2047, 3072 - 2047), 0.0f);
 }
 
@@ -325,13 +329,8 @@ TEST_F (ProcessorPrepared, ReturningToTheFadingModelTurnsTheFadeRoundWithoutRese
     // ramp that remains; that model ran undisturbed all along.
     const auto guitar = session.freshModelOutput<BossGE7> (0);
     const auto bass = session.freshModelOutput<BossGE7B> (0);
-    for (int i = 0; i < 1024; ++i)
-    {
-        const auto bassWeight = 0.5f - (float) (i + 1) / 2048.0f;
-        const auto n = (size_t) (1024 + i);
-        const auto expected = bassWeight * bass.first[n] + (1.0f - bassWeight) * guitar.first[n];
-        ASSERT_NEAR (session.outLeft[n], expected, 1e-5f) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE (expectMix (session.outLeft.data() + 1024, guitar.first.data() + 1024,
+                                        bass.first.data() + 1024, fallingFrom (0.5f), 1024));
     EXPECT_EQ (maxDifference (session.outLeft.data() + 2047, guitar.first.data() + 2047, 3072 - 2047), 0.0f);
 }
 
