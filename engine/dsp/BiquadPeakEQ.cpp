@@ -1,8 +1,10 @@
 #include "engine/dsp/BiquadPeakEQ.h"
 
+#include "engine/dsp/BiquadKernels.h"
 #include "engine/dsp/RampLength.h"
 
 #include <cmath>
+#include <initializer_list>
 
 BiquadPeakEQ::BiquadPeakEQ()
 {
@@ -15,27 +17,22 @@ BiquadPeakEQ::BiquadPeakEQ()
 void BiquadPeakEQ::setSampleRate (float newSampleRate)
 {
     sampleRate = newSampleRate;
-    coefficientRampLength = static_cast<int16_t> (rampLengthForSampleRate (newSampleRate));
-    coefficientRampLengthAsDouble = static_cast<double> (coefficientRampLength);
+    run.length = rampLengthForSampleRate (newSampleRate);
+    coefficientRampLengthAsDouble = static_cast<double> (run.length);
 }
 
 void BiquadPeakEQ::clearState()
 {
-    for (int channel = 0; channel < 2; ++channel)
-        for (int delay = 0; delay < 2; ++delay)
-        {
-            inputHistory[channel][delay] = 0.0;
-            outputHistory[channel][delay] = 0.0;
-        }
+    run.history = {};
 }
 
 void BiquadPeakEQ::initialise()
 {
     firstUpdate = true;
-    coefficientRampCounter = 0;
+    run.counter = 0;
     targetCoefficients = {};
-    currentCoefficients = {};
-    coefficientSteps = {};
+    run.current = {};
+    run.steps = {};
 }
 
 void BiquadPeakEQ::update()
@@ -65,68 +62,58 @@ void BiquadPeakEQ::setTarget (float b0, float b1, float b2, float a1, float a2)
     targetCoefficients.a1 = static_cast<double> (a1);
     targetCoefficients.a2 = static_cast<double> (a2);
 
+    BiquadCoefficients& current = run.current;
+
     if (firstUpdate)
     {
-        currentCoefficients = targetCoefficients;
+        current = targetCoefficients;
         firstUpdate = false;
     }
 
-    coefficientRampCounter = 0;
+    run.counter = 0;
 
     const double stepScale = 1.0 / coefficientRampLengthAsDouble;
-    coefficientSteps.b0 = (targetCoefficients.b0 - currentCoefficients.b0) * stepScale;
-    coefficientSteps.b1 = (targetCoefficients.b1 - currentCoefficients.b1) * stepScale;
-    coefficientSteps.b2 = (targetCoefficients.b2 - currentCoefficients.b2) * stepScale;
-    coefficientSteps.a1 = (targetCoefficients.a1 - currentCoefficients.a1) * stepScale;
-    coefficientSteps.a2 = (targetCoefficients.a2 - currentCoefficients.a2) * stepScale;
+    run.steps.b0 = (targetCoefficients.b0 - current.b0) * stepScale;
+    run.steps.b1 = (targetCoefficients.b1 - current.b1) * stepScale;
+    run.steps.b2 = (targetCoefficients.b2 - current.b2) * stepScale;
+    run.steps.a1 = (targetCoefficients.a1 - current.a1) * stepScale;
+    run.steps.a2 = (targetCoefficients.a2 - current.a2) * stepScale;
 }
 
 void BiquadPeakEQ::advanceCoefficientRamp()
 {
-    if (coefficientRampCounter < coefficientRampLength)
+    if (run.counter < run.length)
     {
-        ++coefficientRampCounter;
-        currentCoefficients.b0 += coefficientSteps.b0;
-        currentCoefficients.b1 += coefficientSteps.b1;
-        currentCoefficients.b2 += coefficientSteps.b2;
-        currentCoefficients.a1 += coefficientSteps.a1;
-        currentCoefficients.a2 += coefficientSteps.a2;
+        ++run.counter;
+        stepCoefficients (run.current, run.steps);
     }
-}
-
-double BiquadPeakEQ::filterSample (double x, int channel)
-{
-    double* xh = inputHistory[channel];
-    double* yh = outputHistory[channel];
-    const BiquadCoefficients& c = currentCoefficients;
-
-    const double y = c.b0 * x + c.b1 * xh[0] + c.b2 * xh[1] - c.a1 * yh[0] - c.a2 * yh[1];
-
-    xh[1] = xh[0];
-    xh[0] = x;
-    yh[1] = yh[0];
-    yh[0] = y;
-    return y;
 }
 
 void BiquadPeakEQ::process (double& left, double& right)
 {
     advanceCoefficientRamp();
-    left = filterSample (left, 0);
-    right = filterSample (right, 1);
+    PairedHistory pair = loadPairedHistory (run.history);
+    const __m128d y = filterPair (_mm_set_pd (right, left), pairCoefficients (run.current), pair);
+    storePairedHistory (pair, run.history);
+    left = _mm_cvtsd_f64 (y);
+    right = _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y));
 }
 
 void BiquadPeakEQ::process (double& sample)
 {
     advanceCoefficientRamp();
-    sample = filterSample (sample, 0);
+    SingleHistory single = loadSingleHistory (run.history);
+    sample = filterSingle (sample, run.current, single);
+    storeSingleHistory (single, run.history);
 }
 
 bool BiquadPeakEQ::isStateFinite() const
 {
-    for (int channel = 0; channel < 2; ++channel)
-        for (int delay = 0; delay < 2; ++delay)
-            if (! std::isfinite (inputHistory[channel][delay]) || ! std::isfinite (outputHistory[channel][delay]))
+    const BiquadHistory& h = run.history;
+
+    for (const double* delay : { h.x1, h.x2, h.y1, h.y2 })
+        for (int channel = 0; channel < 2; ++channel)
+            if (! std::isfinite (delay[channel]))
                 return false;
 
     return true;

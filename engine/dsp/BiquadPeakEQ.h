@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/BiquadCoefficients.h"
+#include "engine/dsp/BiquadRunState.h"
 #include "engine/dsp/ModuleBase.h"
 
 #include <cstdint>
@@ -18,8 +19,7 @@ public:
     void initialise() override;
     void update() override;
 
-    // Final: every band filters the same way, and the models call these per sample without
-    // a virtual dispatch.
+    // Final: every band filters the same way (the models run the same arithmetic inline).
     void process (double& left, double& right) final;
     void process (double& sample) final;
 
@@ -31,8 +31,14 @@ public:
     bool isStateFinite() const;
 
     const BiquadCoefficients& getTargetCoefficients() const { return targetCoefficients; }
-    const BiquadCoefficients& getCurrentCoefficients() const { return currentCoefficients; }
-    int getCoefficientRampLength() const { return coefficientRampLength; }
+    const BiquadCoefficients& getCurrentCoefficients() const { return run.current; }
+    int getCoefficientRampLength() const { return run.length; }
+
+    // The ramp and the filter memory, for an owner that runs several bands in series inside one
+    // loop (the models): it takes this out before a stretch of samples and puts it back after,
+    // run exactly as process() would have run it.
+    BiquadRunState& getRunState() { return run; }
+    const BiquadRunState& getRunState() const { return run; }
 
 protected:
     // Stores a single-precision design as the new target and starts a ramp towards it.
@@ -42,18 +48,12 @@ protected:
     float q = 1.414f;
     float frequency = 1000.0f;
     BiquadCoefficients targetCoefficients;
-    BiquadCoefficients currentCoefficients;
-    BiquadCoefficients coefficientSteps;
-    // [channel][delay]: channel 0 left or mono, 1 right; delay 0 is one sample back.
-    double inputHistory[2][2] {};
-    double outputHistory[2][2] {};
-    int16_t coefficientRampCounter = 0;
+    // The current coefficients, their steps, the ramp counter and length, and the histories.
+    BiquadRunState run;
     bool firstUpdate = true;
-    int16_t coefficientRampLength = 2048;
     double coefficientRampLengthAsDouble = 2048.0;
 
 private:
     // One step of the coefficient ramp; the ramp ends where the summed steps leave it.
     void advanceCoefficientRamp();
-    double filterSample (double x, int channel);
 };

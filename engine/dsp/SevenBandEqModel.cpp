@@ -42,11 +42,6 @@ SevenBandEqModel::~SevenBandEqModel()
     freeDryCopies();
 }
 
-BiquadPeakEQ& SevenBandEqModel::bandAt (int bandIndex)
-{
-    return bandIndex < 6 ? peakBands[bandIndex] : shelfBand;
-}
-
 const BiquadPeakEQ& SevenBandEqModel::getBand (int bandIndex) const
 {
     return bandIndex < 6 ? peakBands[std::max (bandIndex, 0)] : shelfBand;
@@ -351,55 +346,6 @@ void SevenBandEqModel::processMono (float* samples, int numSamples)
     }
 
     clearStateIfNotFinite();
-}
-
-void SevenBandEqModel::advanceLevelRamp()
-{
-    if (levelCounter < levelRampLength)
-    {
-        ++levelCounter;
-        levelGain += levelStep;
-
-        if (levelCounter >= levelRampLength)
-            levelGain = levelTarget;
-    }
-}
-
-void SevenBandEqModel::processBandsStereo (float* left, float* right, int numSamples)
-{
-    for (int i = 0; i < numSamples; ++i)
-    {
-        advanceLevelRamp();
-
-        double l = static_cast<double> (left[i]);
-        double r = static_cast<double> (right[i]);
-
-        for (auto& band : peakBands)
-            band.process (l, r);
-
-        shelfBand.process (l, r);
-
-        const double gainNow = static_cast<double> (levelGain);
-        left[i] = static_cast<float> (gainNow * l);
-        right[i] = static_cast<float> (gainNow * r);
-    }
-}
-
-void SevenBandEqModel::processBandsMono (float* samples, int numSamples)
-{
-    for (int i = 0; i < numSamples; ++i)
-    {
-        advanceLevelRamp();
-
-        double s = static_cast<double> (samples[i]);
-
-        for (auto& band : peakBands)
-            band.process (s);
-
-        shelfBand.process (s);
-
-        samples[i] = static_cast<float> (static_cast<double> (levelGain) * s);
-    }
 }
 
 void SevenBandEqModel::clearStateIfNotFinite()

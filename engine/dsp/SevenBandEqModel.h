@@ -57,12 +57,19 @@ protected:
 
 private:
     void setBandGain (int bandIndex, float value);
-    BiquadPeakEQ& bandAt (int bandIndex);
+    BiquadPeakEQ& bandAt (int bandIndex) { return bandIndex < 6 ? peakBands[bandIndex] : shelfBand; }
     void restartLevelRamp();
     void updateBypassTransition();
+    // The band loops (SevenBandEqModelBands.cpp). A block runs in two stretches: first the
+    // samples during which a band's coefficients still move, each band stepping its ramp per
+    // sample; then the rest with the coefficients held in registers. The level ramp runs
+    // through both.
     void processBandsStereo (float* left, float* right, int numSamples);
     void processBandsMono (float* samples, int numSamples);
-    void advanceLevelRamp();
+    int countMovingRampSamples (int numSamples) const;
+    // Takes the chain by value: a local whose address does not escape stays in registers.
+    template <typename Chain>
+    void runChain (Chain chain, int numSamples);
     // A non-finite input sample would otherwise poison the filter memory for good.
     void clearStateIfNotFinite();
     void freeDryCopies();

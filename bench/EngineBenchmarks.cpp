@@ -1,0 +1,147 @@
+// The engine measured directly: the floor kernel, one model's processStereo and the
+// processor's processBlock, in steady state and in each kind of transition.
+#include <benchmark/benchmark.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "bench/BenchAudio.h"
+#include "bench/FloorBenchmark.h"
+#include "engine/PondrelTX5148AudioProcessor.h"
+#include "engine/dsp/BossGE7.h"
+
+namespace
+{
+// Band and level values away from 0.5, so that every band filters.
+float benchValue (int modelParameter) { return modelParameter % 2 == 0 ? 0.7f : 0.35f; }
+
+void prepareModel (BossGE7& model, const BenchCase& c)
+{
+    model.setSampleRate ((float) c.sampleRate);
+    model.setBlockSize (c.blockSize, true);
+    model.reset();
+    model.setParameter (0, 1.0f);
+    for (int k = 1; k <= 8; ++k)
+        model.setParameter (k, benchValue (k));
+    model.updateAll();
+}
+
+enum class ModelCase { steady, coefficientRamp, ownFade };
+
+void runModel (benchmark::State& state, BenchCase c, ModelCase what)
+{
+    BossGE7 model;
+    prepareModel (model, c);
+    BenchAudio audio (c.blockSize);
+    std::vector<float> left ((size_t) c.blockSize), right ((size_t) c.blockSize);
+    bool flip = false;
+    for (auto _ : state)
+    {
+        if (what == ModelCase::coefficientRamp)
+        {
+            // A new target for every band each block keeps every band ramping.
+            flip = ! flip;
+            for (int k = 1; k <= 7; ++k)
+            {
+                model.setParameter (k, flip ? 0.2f : 0.8f);
+                model.updateParameter (k);
+            }
+        }
+        else if (what == ModelCase::ownFade)
+        {
+            flip = ! flip;
+            model.setParameter (0, flip ? 0.0f : 1.0f);
+            model.updateParameter (0);
+        }
+        std::copy (audio.left.begin(), audio.left.end(), left.begin());
+        std::copy (audio.right.begin(), audio.right.end(), right.begin());
+        model.processStereo (left.data(), right.data(), c.blockSize);
+        benchmark::DoNotOptimize (left.data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * c.blockSize);
+}
+
+enum class ProcessorCase { steady, onOffRamp, modelCrossfade };
+
+void processFresh (PondrelTX5148AudioProcessor& processor, juce::AudioBuffer<float>& buffer, const BenchAudio& audio)
+{
+    juce::MidiBuffer midi;
+    buffer.copyFrom (0, 0, audio.left.data(), buffer.getNumSamples());
+    buffer.copyFrom (1, 0, audio.right.data(), buffer.getNumSamples());
+    processor.processBlock (buffer, midi);
+}
+
+// The type timer acts typeSwitchDelayMs after the last type change. Waiting for it before every
+// crossfade would make a run last minutes, so the change is dated back and the timer fired here;
+// the audio thread then starts the crossfade at its next block, as it does in a host.
+void armModelSwitch (PondrelTX5148AudioProcessor& processor, int type)
+{
+    processor.getParameters()[1]->setValueNotifyingHost ((float) type / 2.0f);
+    processor.lastTypeChangeMs = juce::Time::getMillisecondCounter() - (uint32_t) PondrelTX5148AudioProcessor::typeSwitchDelayMs;
+    processor.timerCallback();
+}
+
+void runProcessor (benchmark::State& state, BenchCase c, ProcessorCase what)
+{
+    PondrelTX5148AudioProcessor processor;
+    processor.setPlayConfigDetails (2, 2, c.sampleRate, c.blockSize);
+    processor.prepareToPlay (c.sampleRate, c.blockSize);
+    auto& parameters = processor.getParameters();
+    for (int i = 2; i < 10; ++i)
+        parameters[i]->setValueNotifyingHost (benchValue (i - 1));
+
+    BenchAudio audio (c.blockSize);
+    juce::AudioBuffer<float> buffer (2, c.blockSize);
+    // Long enough for every band and level ramp started above to end.
+    for (int i = 0, blocks = 2 * 8192 / c.blockSize + 1; i < blocks; ++i)
+        processFresh (processor, buffer, audio);
+
+    int type = 0;
+    bool on = true;
+    for (auto _ : state)
+    {
+        if (what == ProcessorCase::onOffRamp)
+        {
+            // Reversing every block keeps the dry/processed ramp running.
+            on = ! on;
+            parameters[0]->setValueNotifyingHost (on ? 1.0f : 0.0f);
+        }
+        else if (what == ProcessorCase::modelCrossfade && ! processor.crossfadeActive)
+        {
+            // The next model as soon as a crossfade ends keeps two models running throughout.
+            type = (type + 1) % 3;
+            armModelSwitch (processor, type);
+        }
+        processFresh (processor, buffer, audio);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+
+        if (what == ProcessorCase::modelCrossfade && ! processor.crossfadeActive && processor.currentModel != type)
+        {
+            state.SkipWithError ("the type change started no crossfade");
+            break;
+        }
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * c.blockSize);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    for (const auto& c : benchCases)
+    {
+        const auto suffix = "/" + std::to_string ((int) c.sampleRate) + "/" + std::to_string (c.blockSize);
+        benchmark::RegisterBenchmark (("floor" + suffix).c_str(), runFloor, c);
+        benchmark::RegisterBenchmark (("model/steady" + suffix).c_str(), runModel, c, ModelCase::steady);
+        benchmark::RegisterBenchmark (("model/coefficient-ramp" + suffix).c_str(), runModel, c, ModelCase::coefficientRamp);
+        benchmark::RegisterBenchmark (("model/own-fade" + suffix).c_str(), runModel, c, ModelCase::ownFade);
+        benchmark::RegisterBenchmark (("processor/steady" + suffix).c_str(), runProcessor, c, ProcessorCase::steady);
+        benchmark::RegisterBenchmark (("processor/on-off-ramp" + suffix).c_str(), runProcessor, c, ProcessorCase::onOffRamp);
+        benchmark::RegisterBenchmark (("processor/model-crossfade" + suffix).c_str(), runProcessor, c, ProcessorCase::modelCrossfade);
+    }
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
