@@ -114,10 +114,11 @@ void checkStateCopy (SoakInstance& from, SoakInstance& to, StateChecks& checks)
         std::lock (fromLock, toLock);
 
     // Changes already made reach the plug-in late: with the next blocks, and through the host's
-    // edit-controller queue, which JUCE's host flushes at 60 Hz on the message thread.
-    pumpMessages (50);
-    waitForBlocks (from, 3);
-    waitForBlocks (to, 3);
+    // edit-controller queue, which JUCE's host flushes at 60 Hz on the message thread. Under
+    // a sanitizer on a loaded machine those flushes run late: give them several periods.
+    pumpMessages (150);
+    waitForBlocks (from, 4);
+    waitForBlocks (to, 4);
 
     const auto saved = saveState (*from.plugin);
     to.plugin->setStateInformation (saved.getData(), (int) saved.getSize());
