@@ -155,7 +155,10 @@ bool writePresetFile (const juce::XmlElement& xml, const juce::File& target)
     juce::MemoryOutputStream text;
     xml.writeTo (text, {});
 
-    juce::TemporaryFile temporary (target);
+    // Hidden and without the preset extension, so that nothing that lists presets (the folder
+    // menu of another editor, say) ever shows the half-written file next to the real ones.
+    juce::TemporaryFile temporary (target, target.getSiblingFile ("." + target.getFileName() + ".saving-"
+                                                                  + juce::Uuid().toString()));
 
     {
         juce::FileOutputStream out (temporary.getFile());
