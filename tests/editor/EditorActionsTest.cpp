@@ -1,9 +1,12 @@
 #include "EditorTestSupport.h"
 #include "OptionMenuTreePopupSupport.h"
 
+#include "editor/MovaraEditorOptionMenu.h"
 #include "editor/MovaraOverwriteComponent.h"
 #include "editor/MovaraVerticalSwitchJ5.h"
 #include "editor/MovaraWebAddresses.h"
+
+#include "PondrelPictures.h"
 
 using EditorTestSupport::EditorFixture;
 
@@ -16,6 +19,13 @@ juce::String labelText (juce::Component& parent, const juce::String& name)
     if (auto* label = DialogTestSupport::findChild<juce::Label> (parent, name))
         return label->getText();
     return "(no label " + name + ")";
+}
+
+// The released frame of a two-frame button face.
+juce::Image releasedFace (const char* data, int size)
+{
+    const auto strip = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+    return strip.getClippedImage ({ 0, 0, strip.getWidth(), strip.getHeight() / 2 });
 }
 } // namespace
 
@@ -147,6 +157,10 @@ TEST_F (EditorActions, AbSwitchAppliesTheOtherSettingAsABulkChange)
     tick();
     clickOn ("abButton_");
 
+    // The copy button turns to B-into-A at once, not only on the timer's next tick.
+    auto& copyButton = child ("abCopyButton_");
+    EXPECT_TRUE (DialogTestSupport::samePixels (copyButton.createComponentSnapshot (copyButton.getLocalBounds(), false),
+                                                releasedFace (PondrelPictures::abCopyBToAImage_png, PondrelPictures::abCopyBToAImage_pngSize)));
     EXPECT_EQ (program.activeChannel.load(), 1);
     for (int i = 0; i < 10; ++i)
         EXPECT_NEAR (parameterValue (i), settingB[i], 1e-6f) << "parameter " << i;
@@ -376,6 +390,48 @@ TEST_F (EditorActions, WebsiteAndUnknownMenuIds)
 
     e.optionMenuItemSelected (5);
     EXPECT_EQ (openedUrls, juce::StringArray (MovaraWebAddresses::shopPage));
+}
+
+TEST (EditorOptionMenu, ListsItsFiveItemsWithSeparatorsBetweenTheGroups)
+{
+    struct Expected
+    {
+        int id;
+        const char* text;
+    };
+
+    // id 0 stands for a separator.
+    const Expected expected[] = {
+        { 1, "Save Preset" },
+        { 2, "Save Preset As..." },
+        { 0, "" },
+        { 3, "Go to Preset Folder..." },
+        { 0, "" },
+        { 4, "User Manual" },
+        { 0, "" },
+        { 5, "Movara Website" },
+    };
+
+    const auto menu = MovaraEditorOptionMenu::create();
+    juce::PopupMenu::MenuItemIterator it (menu);
+
+    for (const auto& e : expected)
+    {
+        ASSERT_TRUE (it.next()) << "missing " << e.text;
+        const auto& item = it.getItem();
+        EXPECT_EQ (item.isSeparator, e.id == 0) << e.text;
+        EXPECT_EQ (item.itemID, e.id) << e.text;
+        EXPECT_EQ (item.text, juce::String (e.text));
+        EXPECT_EQ (item.subMenu, nullptr) << e.text;
+
+        if (e.id != 0)
+        {
+            EXPECT_TRUE (item.isEnabled) << e.text;
+            EXPECT_FALSE (item.isTicked) << e.text;
+        }
+    }
+
+    EXPECT_FALSE (it.next()) << "more items than expected";
 }
 
 TEST_F (EditorActions, FileButtonShowsTheOptionMenu)

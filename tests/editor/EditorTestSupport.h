@@ -124,6 +124,21 @@ protected:
 
     float parameterValue (int index) { return processor->getParameters()[index]->getValue(); }
 
+    // Writes a picture of the whole editor to out/<name>.png when PONDREL_EDITOR_SNAPSHOTS is
+    // set in the environment, for a person to look at; tests otherwise leave the tree alone.
+    void snapshotEditor (const juce::String& name)
+    {
+        if (juce::SystemStats::getEnvironmentVariable ("PONDREL_EDITOR_SNAPSHOTS", {}).isEmpty())
+            return;
+
+        const auto file = juce::File (PONDREL_SOURCE_DIR).getChildFile ("out").getChildFile (name + ".png");
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
     TemporaryFolders folders;
     std::unique_ptr<PondrelTX5148AudioProcessor> processor;
     std::unique_ptr<PondrelTX5148AudioProcessorEditor> editor;

@@ -252,6 +252,8 @@ TEST_F (EditorWindow, PresetLabelIsRecheckedOnThreeTicksAfterAPresetChange)
 TEST_F (EditorWindow, DrawsItsBackgroundOverBlack)
 {
     openEditor();
+    tick();
+    snapshotEditor ("editor-default");
     const auto background = juce::ImageFileFormat::loadFrom (PondrelPictures::editorBackground_png, (size_t) PondrelPictures::editorBackground_pngSize);
 
     juce::Image drawn (juce::Image::ARGB, 325, 454, true);
