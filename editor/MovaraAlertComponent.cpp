@@ -101,7 +101,7 @@ void MovaraAlertComponent::paint (juce::Graphics& g)
     // The icon pictures are full-panel overlays; centring them on the panel and moving them
     // 12 pixels down puts the icon above the message. roundToInt takes a half to the even
     // neighbour (162.5 gives 162), which is where the icon is meant to land.
-    const int x = juce::roundToInt (getWidth() / 2.0f) - iconImage_.getWidth() / 2;
+    const int x = juce::roundToInt ((float) getWidth() / 2.0f) - iconImage_.getWidth() / 2;
     g.drawImageAt (iconImage_, x, 12);
 }
 
