@@ -224,6 +224,21 @@ void SevenBandEqModel::freeDryCopies()
 //==============================================================================
 void SevenBandEqModel::processStereo (float* left, float* right, int numSamples)
 {
+    float* const channels[] = { left, right };
+    processChannels (channels, numSamples);
+}
+
+void SevenBandEqModel::processMono (float* samples, int numSamples)
+{
+    float* const channels[] = { samples };
+    processChannels (channels, numSamples);
+}
+
+template <std::size_t numChannels>
+void SevenBandEqModel::processChannels (float* const (&channels)[numChannels], int numSamples)
+{
+    static_assert (numChannels == 1 || numChannels == 2);
+
     if (numSamples <= 0)
         return;
 
@@ -233,50 +248,33 @@ void SevenBandEqModel::processStereo (float* left, float* right, int numSamples)
         allocateBuffers (numSamples, true);
     }
 
+    const auto processBands = [&]
+    {
+        if constexpr (numChannels == 2)
+            processBandsStereo (channels[0], channels[1], numSamples);
+        else
+            processBandsMono (channels[0], numSamples);
+    };
+
     if (bypassState == active)
     {
-        processBandsStereo (left, right, numSamples);
+        processBands();
     }
     else if (bypassState == fadingIn || bypassState == fadingOut)
     {
-        std::copy (left, left + numSamples, dryCopyLeft);
-        std::copy (right, right + numSamples, dryCopyRight);
+        float* const dryCopies[] = { dryCopyLeft, dryCopyRight };
 
-        processBandsStereo (left, right, numSamples);
+        for (std::size_t channel = 0; channel < numChannels; ++channel)
+            std::copy (channels[channel], channels[channel] + numSamples, dryCopies[channel]);
+
+        processBands();
 
         for (int i = 0; i < numSamples; ++i)
         {
-            left[i] = dryCopyLeft[i] * bypassDryGain + left[i] * bypassWetGain;
-            right[i] = dryCopyRight[i] * bypassDryGain + right[i] * bypassWetGain;
+            for (std::size_t channel = 0; channel < numChannels; ++channel)
+                channels[channel][i] = dryCopies[channel][i] * bypassDryGain + channels[channel][i] * bypassWetGain;
 
-            if (bypassState == fadingIn)
-            {
-                if (bypassWetGain < 1.0f)
-                {
-                    bypassWetGain += bypassFadeStep;
-                    bypassDryGain -= bypassFadeStep;
-                }
-                else
-                {
-                    bypassWetGain = 1.0f;
-                    bypassDryGain = 0.0f;
-                    bypassState = active;
-                }
-            }
-            else if (bypassState == fadingOut)
-            {
-                if (bypassDryGain < 1.0f)
-                {
-                    bypassDryGain += bypassFadeStep;
-                    bypassWetGain -= bypassFadeStep;
-                }
-                else
-                {
-                    bypassDryGain = 1.0f;
-                    bypassWetGain = 0.0f;
-                    bypassState = bypassed;
-                }
-            }
+            stepBypassFade();
         }
 
         if (bypassState == bypassed)
@@ -286,66 +284,36 @@ void SevenBandEqModel::processStereo (float* left, float* right, int numSamples)
     clearStateIfNotFinite();
 }
 
-void SevenBandEqModel::processMono (float* samples, int numSamples)
+void SevenBandEqModel::stepBypassFade()
 {
-    if (numSamples <= 0)
-        return;
-
-    if (numSamples > blockSize)
+    if (bypassState == fadingIn)
     {
-        blockSize = numSamples;
-        allocateBuffers (numSamples, true);
-    }
-
-    if (bypassState == active)
-    {
-        processBandsMono (samples, numSamples);
-    }
-    else if (bypassState == fadingIn || bypassState == fadingOut)
-    {
-        std::copy (samples, samples + numSamples, dryCopyLeft);
-
-        processBandsMono (samples, numSamples);
-
-        for (int i = 0; i < numSamples; ++i)
+        if (bypassWetGain < 1.0f)
         {
-            samples[i] = dryCopyLeft[i] * bypassDryGain + samples[i] * bypassWetGain;
-
-            if (bypassState == fadingIn)
-            {
-                if (bypassWetGain < 1.0f)
-                {
-                    bypassWetGain += bypassFadeStep;
-                    bypassDryGain -= bypassFadeStep;
-                }
-                else
-                {
-                    bypassWetGain = 1.0f;
-                    bypassDryGain = 0.0f;
-                    bypassState = active;
-                }
-            }
-            else if (bypassState == fadingOut)
-            {
-                if (bypassDryGain < 1.0f)
-                {
-                    bypassDryGain += bypassFadeStep;
-                    bypassWetGain -= bypassFadeStep;
-                }
-                else
-                {
-                    bypassDryGain = 1.0f;
-                    bypassWetGain = 0.0f;
-                    bypassState = bypassed;
-                }
-            }
+            bypassWetGain += bypassFadeStep;
+            bypassDryGain -= bypassFadeStep;
         }
-
-        if (bypassState == bypassed)
-            clearState();
+        else
+        {
+            bypassWetGain = 1.0f;
+            bypassDryGain = 0.0f;
+            bypassState = active;
+        }
     }
-
-    clearStateIfNotFinite();
+    else if (bypassState == fadingOut)
+    {
+        if (bypassDryGain < 1.0f)
+        {
+            bypassDryGain += bypassFadeStep;
+            bypassWetGain -= bypassFadeStep;
+        }
+        else
+        {
+            bypassDryGain = 1.0f;
+            bypassWetGain = 0.0f;
+            bypassState = bypassed;
+        }
+    }
 }
 
 void SevenBandEqModel::clearStateIfNotFinite()

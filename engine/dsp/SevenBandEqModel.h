@@ -5,6 +5,7 @@
 #include "engine/dsp/ModelVoicing.h"
 #include "engine/dsp/ModuleModel.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The body shared by the three modelled graphic equalisers: six peaking bands and a high shelf
@@ -60,6 +61,12 @@ private:
     BiquadPeakEQ& bandAt (int bandIndex) { return bandIndex < 6 ? peakBands[bandIndex] : shelfBand; }
     void restartLevelRamp();
     void updateBypassTransition();
+    // The block around the band loops, for one channel or a stereo pair: the on/off crossfade
+    // mixes the dry copy back in sample by sample.
+    template <std::size_t numChannels>
+    void processChannels (float* const (&channels)[numChannels], int numSamples);
+    // One sample's step of the on/off crossfade; it ends the fade once a weight reaches 1.
+    void stepBypassFade();
     // The band loops (SevenBandEqModelBands.cpp). A block runs in two stretches: first the
     // samples during which a band's coefficients still move, each band stepping its ramp per
     // sample; then the rest with the coefficients held in registers. The level ramp runs

@@ -3,6 +3,7 @@
 // folders that cannot be read. Nothing may crash or hang, and nothing the user saved may be lost.
 
 #include "OptionMenuTreeTestSupport.h"
+#include "PresetFileTestSupport.h"
 
 #include "editor/MovaraDefaultPresetInstaller.h"
 #include "editor/MovaraPresetMenu.h"
@@ -94,14 +95,7 @@ protected:
 
     juce::File writeGoodPreset (const juce::String& relativePath, float band1Value)
     {
-        const auto before = band1();
-        processor.freqLevel1Parameter->setValueNotifyingHost (band1Value);
-        const auto xml = processor.createStateXml (true);
-        processor.freqLevel1Parameter->setValueNotifyingHost (before);
-        const auto file = root.getChildFile (relativePath);
-        file.getParentDirectory().createDirectory();
-        EXPECT_TRUE (xml->writeTo (file));
-        return file;
+        return writePresetFile (*stateXmlWithBand1 (processor, band1Value), root.getChildFile (relativePath));
     }
 
     ScratchFolders folders;

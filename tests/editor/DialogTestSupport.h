@@ -9,31 +9,18 @@
 
 #include "editor/LookAndFeel_MovaraJ5.h"
 #include "TemporaryFolders.h"
+#include "support/MessagePumping.h"
 
 #include <functional>
 
 namespace DialogTestSupport
 {
-// Runs the message loop for a while, so that timers fire and posted clicks arrive.
-inline void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
+using MessagePumping::pump;
 
-// Pumps until the condition holds or the time is up; returns the condition's last value.
+// With the dialog tests' own default wait of three seconds.
 inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        pump (20);
-    }
-
-    return true;
+    return MessagePumping::pumpUntil (condition, timeoutMs);
 }
 
 template <typename ComponentType = juce::Component>

@@ -1,4 +1,5 @@
 #include "OptionMenuTreeTestSupport.h"
+#include "PresetFileTestSupport.h"
 
 #include "editor/MovaraPresetMenu.h"
 #include "editor/PresetFileAccess.h"
@@ -34,15 +35,9 @@ protected:
     // A preset file of the processor's current setting, written without the menu.
     juce::File writePreset (const juce::File& file, float band1Value, const juce::String& presetVersion = "1.0")
     {
-        const auto before = band1();
-        setBand1 (band1Value);
-        auto xml = processor.createStateXml (true);
-        setBand1 (before);
-
+        auto xml = stateXmlWithBand1 (processor, band1Value);
         xml->getChildByName ("Properties")->setAttribute ("presetVersion", presetVersion);
-        file.getParentDirectory().createDirectory();
-        EXPECT_TRUE (xml->writeTo (file));
-        return file;
+        return writePresetFile (*xml, file);
     }
 
     ScratchFolders folders;

@@ -2,6 +2,7 @@
 // clicked as a user clicks it, and the parameter changes seen from the host's side.
 // Needs an X server with a window manager (xvfb-run with openbox).
 #include "HostEditorX11.h"
+#include "support/MessagePumping.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,25 +12,8 @@
 
 namespace
 {
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        pump (20);
-    }
-
-    return true;
-}
+using MessagePumping::pump;
+using MessagePumping::pumpUntil;
 
 template <typename ComponentType>
 ComponentType* findDescendant (juce::Component& parent)
@@ -108,7 +92,7 @@ protected:
         auto* embedding = findDescendant<juce::XEmbedComponent> (*window);
         ASSERT_NE (embedding, nullptr);
         const auto hostWindow = embedding->getHostWindowID();
-        ASSERT_TRUE (pumpUntil ([&] { return (pluginWindow = HostEditorX11::findDescendantOfSize (hostWindow, 325, 454)) != 0; }))
+        ASSERT_TRUE (pumpUntil ([&] { return (pluginWindow = HostEditorX11::findDescendantOfSize (hostWindow, 325, 454)) != 0; }, 5000))
             << "the plug-in's window did not appear";
         pump (500);
     }
