@@ -114,9 +114,11 @@ void checkStateCopy (SoakInstance& from, SoakInstance& to, StateChecks& checks)
         std::lock (fromLock, toLock);
 
     // Changes already made reach the plug-in late: with the next blocks, and through the host's
-    // edit-controller queue, which JUCE's host flushes at 60 Hz on the message thread. Under
-    // a sanitizer on a loaded machine those flushes run late: give them several periods.
-    pumpMessages (150);
+    // edit-controller queue, which JUCE's host flushes at 60 Hz on the message thread, and the
+    // plug-in's own reports of a program change, which its layer sends from a timer and the
+    // host then echoes back. Under a sanitizer on a loaded machine all of these run late:
+    // give them many periods.
+    pumpMessages (300);
     waitForBlocks (from, 4);
     waitForBlocks (to, 4);
 
