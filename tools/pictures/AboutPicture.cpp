@@ -72,11 +72,11 @@ juce::Image drawAboutPicture (const ArtFonts& fonts)
     kit::drawCaption (g, "Version:", versionCaption, fonts.regular (15.0f), palette::inkDim, juce::Justification::bottomRight);
 
     drawRule (g, 156.0f);
-    auto y = drawLines (g, { "DEVELOPED BY" }, 172.0f, 14.0f, fonts.condensedBold (10.5f).withExtraKerningFactor (0.12f), palette::accent);
-    y = drawLines (g, { "Lena Marwick  \xc2\xb7  signal processing",
-                        "Jonas Ferreira-Hale  \xc2\xb7  user interface",
-                        "Aiko Brandt  \xc2\xb7  artwork and sound design" },
-                   y + 5.0f, 18.0f, fonts.regular (11.5f), palette::ink);
+    // The credits name the team and its crafts, never a person.
+    auto y = drawLines (g, { "Developed by the Movara team" }, 172.0f, 16.0f, fonts.bold (12.0f), palette::ink);
+    y = drawLines (g, { "SIGNAL PROCESSING  \xc2\xb7  USER INTERFACE",
+                        "ARTWORK AND SOUND DESIGN" },
+                   y + 5.0f, 15.0f, fonts.condensedBold (10.0f).withExtraKerningFactor (0.1f), palette::accent);
 
     drawRule (g, y + 12.0f);
     y = drawLines (g, { "VST is a registered trademark of",
@@ -86,7 +86,7 @@ juce::Image drawAboutPicture (const ArtFonts& fonts)
                    y + 22.0f, 14.0f, fonts.regular (9.5f), palette::inkDim);
 
     drawRule (g, y + 12.0f);
-    drawLines (g, { "\xc2\xa9 2024 Movara. All rights reserved.",
+    drawLines (g, { "\xc2\xa9 2026 Movara. All rights reserved.",
                     "Pondrel and Movara are trademarks of Movara.",
                     "This software is licensed, not sold, under the terms",
                     "of the Movara end user licence agreement." },
