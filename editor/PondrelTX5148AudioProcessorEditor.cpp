@@ -137,12 +137,14 @@ PondrelTX5148AudioProcessorEditor::PondrelTX5148AudioProcessorEditor (PondrelTX5
 
     makeKickButton (aboutShowButton_, "aboutShowButton_", {}, [this] { onAboutShowClicked(); });
 
-    aboutContainer_ = std::make_unique<MovaraSplashScreen> ("aboutContainer_");
-    addChildComponent (*aboutContainer_);
-
     makeKickButton (type1ShortcutButton_, "type1ShortcutButton_", {}, [this] { onType1ShortcutClicked(); });
     makeKickButton (type2ShortcutButton_, "type2ShortcutButton_", {}, [this] { onType2ShortcutClicked(); });
     makeKickButton (type3ShortcutButton_, "type3ShortcutButton_", {}, [this] { onType3ShortcutClicked(); });
+
+    // Above the type shortcuts: while the box is shown, a press on their places must reach the
+    // box and close it, not fall on a shortcut that the box's modal state then blocks.
+    aboutContainer_ = std::make_unique<MovaraSplashScreen> ("aboutContainer_");
+    addChildComponent (*aboutContainer_);
 
     savePresetBrowser_ = std::make_unique<MovaraPresetBrowser> ("savePresetBrowser_", "Save", presetRoot, "*.mtxp",
                                                                 MovaraFileBrowser::saveFileMode, MovaraFileBrowser::saveAsTitle,

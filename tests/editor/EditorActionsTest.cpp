@@ -487,3 +487,33 @@ TEST_F (EditorActions, AboutBoxShowsTheVersionAndClosesOnAPress)
     clickAt ({ 300.0f, 300.0f });
     EXPECT_FALSE (about.isVisible());
 }
+
+TEST_F (EditorActions, AboutBoxClosesOnAPressOverATypeShortcutWithoutChangingTheType)
+{
+    openEditor();
+    auto& about = child ("aboutContainer_");
+
+    struct Case { const char* shortcut; int index; };
+
+    for (const auto& c : { Case { "type1ShortcutButton_", 0 }, Case { "type2ShortcutButton_", 1 }, Case { "type3ShortcutButton_", 2 } })
+    {
+        SCOPED_TRACE (c.shortcut);
+        // Another type is selected, so a press that reached the shortcut would change it.
+        const int otherType = (c.index + 1) % 3;
+        *processor->equalizerTypeParameter = otherType;
+        clickOn ("aboutShowButton_");
+        ASSERT_TRUE (about.isVisible());
+        host.changes.clear();
+
+        clickOn (c.shortcut);
+
+        EXPECT_FALSE (about.isVisible());
+        EXPECT_FALSE (about.isCurrentlyModal());
+        EXPECT_EQ (processor->equalizerTypeParameter->getIndex(), otherType);
+        EXPECT_FALSE (host.sawParameter (equalizerType));
+
+        // With the box closed the shortcut works again.
+        clickOn (c.shortcut);
+        EXPECT_EQ (processor->equalizerTypeParameter->getIndex(), c.index);
+    }
+}
