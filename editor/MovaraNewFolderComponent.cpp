@@ -4,6 +4,7 @@
 #include "editor/MovaraAlertComponent.h"
 #include "editor/MovaraDialogPictures.h"
 #include "editor/MovaraModalHandOver.h"
+#include "engine/MovaraChildFiles.h"
 
 namespace
 {
@@ -111,7 +112,8 @@ void MovaraNewFolderComponent::createTypedFolder()
     if (name.isEmpty())
         return;
 
-    const auto target = fileBrowser_->getRoot().getChildFile (name);
+    // The typed text is a name, even when it starts with "~".
+    const auto target = MovaraChildFiles::childOf (fileBrowser_->getRoot(), name);
 
     if (target.exists())
     {

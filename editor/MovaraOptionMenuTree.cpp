@@ -2,6 +2,7 @@
 
 #include "editor/FileNameComparator.h"
 #include "editor/PresetFileAccess.h"
+#include "engine/MovaraChildFiles.h"
 #include "engine/MovaraFolders.h"
 
 namespace
@@ -44,12 +45,49 @@ void MovaraOptionMenuTree::setRootFolder (const juce::String& path)
 
 void MovaraOptionMenuTree::setCurrentPath (const juce::String& path)
 {
-    currentPath_ = PresetFileAccess::withPlatformSeparators (path);
-
-    if (rescan())
+    if (applyCurrentPath (path))
         setText (itemNames_[currentItemId_ - 1], juce::dontSendNotification);
     else
-        setText (rootFile().getChildFile (currentPath_).getFileNameWithoutExtension(), juce::dontSendNotification);
+        setText (nameOfPath (path), juce::dontSendNotification);
+}
+
+bool MovaraOptionMenuTree::applyCurrentPath (const juce::String& path)
+{
+    // The path as passed is matched first (it may be an item's own path, whose names hold "\");
+    // the rescan then stores the path of the item it found.
+    currentPath_ = path;
+
+    if (rescan())
+        return true;
+
+    currentPath_ = PresetFileAccess::withPlatformSeparators (path);
+    return false;
+}
+
+juce::File MovaraOptionMenuTree::fileForCurrentPath (const juce::String& path) const
+{
+    // An item's own path is used as it is, also when its names hold "\"; any other path is a
+    // stored one, whose "\" may divide folders.
+    const auto asListed = MovaraChildFiles::descendantOf (rootFile(), path);
+
+    if (asListed.existsAsFile() && matchesWildcard (asListed.getFileName()))
+        return asListed;
+
+    return MovaraChildFiles::atStoredPath (rootFile(), path);
+}
+
+bool MovaraOptionMenuTree::matchesWildcard (const juce::String& fileName) const
+{
+    for (const auto& pattern : juce::StringArray::fromTokens (wildcard_, ";,", "\"\'"))
+        if (fileName.matchesWildcard (pattern.trim(), ! juce::File::areFileNamesCaseSensitive()))
+            return true;
+
+    return false;
+}
+
+juce::String MovaraOptionMenuTree::nameOfPath (const juce::String& path) const
+{
+    return fileForCurrentPath (path).getFileNameWithoutExtension();
 }
 
 void MovaraOptionMenuTree::selectItem (int id)
@@ -82,8 +120,14 @@ void MovaraOptionMenuTree::selectPreviousItem()
 
 bool MovaraOptionMenuTree::rescan()
 {
+    currentFile_ = fileForCurrentPath (currentPath_).getFullPathName();
+
     bool found = false;
     scanFolder (rootFolder_, true, found);
+
+    if (found)
+        currentPath_ = relativePathOf (itemPaths_[currentItemId_ - 1]);
+
     return found;
 }
 
@@ -132,7 +176,7 @@ int MovaraOptionMenuTree::scanFolder (const juce::String& folderPath, bool topLe
         juce::Array<int> subMenuIndices;
 
         for (const auto& subFolder : subFolders)
-            subMenuIndices.add (scanFolder (folder.getChildFile (subFolder.getFileName()).getFullPathName(), false, found));
+            subMenuIndices.add (scanFolder (MovaraChildFiles::childOf (folder, subFolder.getFileName()).getFullPathName(), false, found));
 
         for (int i = 0; i < subFolders.size(); ++i)
             menuAt (numMenus_).addSubMenu (subFolders.getReference (i).getFileName(), menuAt (subMenuIndices[i]));
@@ -141,12 +185,11 @@ int MovaraOptionMenuTree::scanFolder (const juce::String& folderPath, bool topLe
     auto files = readable ? folder.findChildFiles (juce::File::findFiles, false, wildcard_) : juce::Array<juce::File>();
     sortByName (files);
 
-    const auto currentFile = rootFile().getChildFile (currentPath_).getFullPathName();
     auto& menu = menuAt (numMenus_);
 
     for (const auto& file : files)
     {
-        const bool isCurrent = file.getFullPathName() == currentFile;
+        const bool isCurrent = file.getFullPathName() == currentFile_;
 
         if (isCurrent)
         {

@@ -47,6 +47,15 @@ protected:
     // Runs the menu and applies a pick (listeners notified as the menu rules say). True when an
     // item became current and this component still exists.
     bool showMenuAndApplyPick();
+    // Sets the current path and rescans; when the tree holds the file, the current path becomes
+    // that item's own path. Otherwise it keeps the path with the platform's separators.
+    bool applyCurrentPath (const juce::String& path);
+    // The file a current path stands for: the item of that path as written when the tree would
+    // list one, else the file at it as a stored path ("\" dividing folders).
+    juce::File fileForCurrentPath (const juce::String& path) const;
+    bool matchesWildcard (const juce::String& fileName) const;
+    // The file name, without extension, of the root's descendant at a path.
+    juce::String nameOfPath (const juce::String& path) const;
     // The current path that an item's full path stands for.
     juce::String relativePathOf (const juce::String& itemPath) const;
     juce::File rootFile() const;
@@ -69,6 +78,9 @@ private:
     // The menu at this index of the store, growing the store when the tree gained folders
     // since they were counted.
     juce::PopupMenu& menuAt (int index);
+
+    // Full path of the file that the current path stands for, during a scan.
+    juce::String currentFile_;
 
     // Resolved paths of the folders between the root and the one being scanned.
     juce::StringArray foldersBeingScanned_;

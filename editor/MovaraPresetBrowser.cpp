@@ -4,6 +4,7 @@
 #include "editor/MovaraOverwriteComponent2.h"
 #include "editor/MovaraPresetMenu.h"
 #include "editor/PresetFileAccess.h"
+#include "engine/MovaraChildFiles.h"
 #include "engine/MovaraFolders.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
 
@@ -48,12 +49,31 @@ bool MovaraPresetBrowser::isInsidePresetRoot (const juce::String& path, const ju
         && PresetFileAccess::isInsideRoot (juce::File (root), juce::File (path));
 }
 
+juce::File MovaraPresetBrowser::typedFile() const
+{
+    const auto folder = fileBrowser_->getRoot();
+    const auto* box = findFileNameBox();
+    const auto text = box != nullptr ? box->getText() : juce::String();
+
+    // As the chooser does: no name means the folder itself, and a path from the top is taken
+    // as it is. Anything else is a name (or names divided by the separator) in the folder:
+    // the chooser's own getChildFile would read a leading "~" as a home folder.
+    if (text.isEmpty())
+        return folder;
+
+    if (text.startsWith (juce::File::getSeparatorString()))
+        return juce::File (text);
+
+    return MovaraChildFiles::descendantOf (folder, text);
+}
+
 void MovaraPresetBrowser::timerCallback()
 {
     if (mode_ != saveFileMode || fileBrowser_ == nullptr)
         return;
 
-    const auto path = fileBrowser_->getSelectedFile (0).getFullPathName();
+    const auto typed = typedFile();
+    const auto path = typed.getFullPathName();
     // Made anew each tick, so that the root follows wherever the documents folder is now.
     const auto root = MovaraFolders::userPresetRoot().getFullPathName();
 
@@ -65,7 +85,7 @@ void MovaraPresetBrowser::timerCallback()
     }
 
     setButtonOn (newFolderButton_.get(), true);
-    setButtonOn (okButton_.get(), fileBrowser_->currentFileIsValid());
+    setButtonOn (okButton_.get(), ! typed.isDirectory());
 }
 
 void MovaraPresetBrowser::okButtonClicked()
@@ -89,7 +109,7 @@ void MovaraPresetBrowser::saveTypedPreset()
     if (presetMenu_ == nullptr || processor_ == nullptr || fileBrowser_ == nullptr)
         return;
 
-    auto path = fileBrowser_->getSelectedFile (0).getFullPathName();
+    auto path = typedFile().getFullPathName();
     const auto root = MovaraFolders::userPresetRoot().getFullPathName();
 
     if (! isInsidePresetRoot (path, root))
@@ -105,7 +125,7 @@ void MovaraPresetBrowser::saveTypedPreset()
     if (! path.endsWith (presetExtension))
         path += presetExtension;
 
-    const juce::File target (path);
+    const auto target = PresetFileAccess::fileFromFullPath (path);
 
     // The extension may turn the name into a link that leads out of the preset folders.
     if (! PresetFileAccess::isInsideRoot (juce::File (root), target))

@@ -37,6 +37,9 @@ public:
     static bool isInsidePresetRoot (const juce::String& path, const juce::String& root);
 
 private:
+    // The file that the name in the file-name box stands for in the chooser's current folder.
+    juce::File typedFile() const;
+
     PondrelTX5148AudioProcessor* processor_ = nullptr;
     MovaraPresetMenu* presetMenu_ = nullptr;
     std::unique_ptr<MovaraOverwriteComponent2> overwriteComponent_;

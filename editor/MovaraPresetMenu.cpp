@@ -22,9 +22,7 @@ void MovaraPresetMenu::mouseDown (const juce::MouseEvent&)
 
 void MovaraPresetMenu::setCurrentPath (const juce::String& path)
 {
-    currentPath_ = PresetFileAccess::withPlatformSeparators (path);
-
-    if (rescan())
+    if (applyCurrentPath (path))
     {
         setText (itemNames_[currentItemId_ - 1], juce::dontSendNotification);
         modified_ = false;
@@ -32,7 +30,7 @@ void MovaraPresetMenu::setCurrentPath (const juce::String& path)
     else
     {
         // A name that the tree does not hold cannot stand for the current values: mark it.
-        setText (rootFile().getChildFile (currentPath_).getFileNameWithoutExtension() + "*", juce::dontSendNotification);
+        setText (nameOfPath (path) + "*", juce::dontSendNotification);
         modified_ = true;
     }
 }
@@ -62,7 +60,7 @@ void MovaraPresetMenu::checkPresetModified (PondrelTX5148AudioProcessor* process
         return;
 
     const auto root = rootFile();
-    const auto file = PresetFileAccess::resolve (root, currentPath_);
+    const auto file = fileForCurrentPath (currentPath_);
 
     if (! PresetFileAccess::isExistingPresetFile (root, file))
         return;
@@ -88,23 +86,32 @@ int MovaraPresetMenu::loadPreset (PondrelTX5148AudioProcessor* processor, const 
 
 void MovaraPresetMenu::savePreset (PondrelTX5148AudioProcessor* processor, const juce::String& path)
 {
-    const auto converted = PresetFileAccess::withPlatformSeparators (path);
-    const auto file = fileForPath (converted);
-    auto relativeName = converted;
-
-    if (rootFolder_.isEmpty() || converted.contains (rootFolder_))
-        relativeName = relativePathOf (converted);
+    const auto file = fileForPath (path);
+    const auto relativeName = isFullPath (path) ? relativePathOf (path) : path;
 
     if (processor == nullptr)
         return;
 
-    // A target outside the preset folders, or one that is no regular file, is never written;
-    // the rescan below then shows the name as not saved.
+    // A target outside the preset folders, or one that is no regular file, is never written.
+    bool saved = false;
+
     if (const auto xml = processor->createStateXml (true);
         xml != nullptr && PresetFileAccess::isWritablePresetTarget (rootFile(), file))
-        PresetFileAccess::writePresetFile (*xml, file);
+        saved = PresetFileAccess::writePresetFile (*xml, file);
 
     setCurrentPath (relativeName);
+
+    if (saved)
+        return;
+
+    // The values are not in any file: the name keeps its mark even where an older file of that
+    // name was found, and the owner says so.
+    const auto name = file != juce::File() ? file.getFileNameWithoutExtension() : nameOfPath (relativeName);
+    setText (name + "*", juce::dontSendNotification);
+    modified_ = true;
+
+    if (onSaveFailed != nullptr)
+        onSaveFailed();
 }
 
 void MovaraPresetMenu::setModified (bool isModified)
@@ -112,12 +119,17 @@ void MovaraPresetMenu::setModified (bool isModified)
     modified_ = isModified;
 }
 
+bool MovaraPresetMenu::isFullPath (const juce::String& path) const
+{
+    return rootFolder_.isEmpty() || path.contains (rootFolder_);
+}
+
 juce::File MovaraPresetMenu::fileForPath (const juce::String& path) const
 {
-    const auto converted = PresetFileAccess::withPlatformSeparators (path);
+    // A full path comes from the tree or the save browser and is used as it is: a "\" in it
+    // belongs to a name.
+    if (isFullPath (path))
+        return PresetFileAccess::fileFromFullPath (path);
 
-    if (rootFolder_.isEmpty() || converted.contains (rootFolder_))
-        return PresetFileAccess::fileFromFullPath (converted);
-
-    return PresetFileAccess::resolve (rootFile(), converted);
+    return fileForCurrentPath (path);
 }

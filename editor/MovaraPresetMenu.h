@@ -2,6 +2,7 @@
 
 #include "editor/MovaraOptionMenuTree.h"
 
+#include <functional>
 #include <memory>
 
 class PondrelTX5148AudioProcessor;
@@ -27,15 +28,21 @@ public:
     // Reads the preset file at path (relative to the root, or a full path below it) and applies
     // it; returns the processor's load status (0 when nothing could be read).
     virtual int loadPreset (PondrelTX5148AudioProcessor* processor, const juce::String& path);
-    // Writes the current setting as a preset file at path and makes that file current.
+    // Writes the current setting as a preset file at path and makes that file current. When the
+    // file could not be written the name shows "*" and onSaveFailed runs.
     virtual void savePreset (PondrelTX5148AudioProcessor* processor, const juce::String& path);
     // Sets the flag alone; the label text is left as it is.
     virtual void setModified (bool isModified);
 
-protected:
-    // Resolves a path passed to loadPreset or savePreset: a full path when it holds the root's
-    // text, else relative to the root.
+    // The file that loadPreset and savePreset use for a path.
     juce::File fileForPath (const juce::String& path) const;
+
+    // Called after a save that did not write its file.
+    std::function<void()> onSaveFailed;
+
+protected:
+    // A path that holds the root's text is a full path; any other is relative to the root.
+    bool isFullPath (const juce::String& path) const;
 
     bool modified_ = false;
     std::unique_ptr<juce::XmlElement> lastPresetXml_;

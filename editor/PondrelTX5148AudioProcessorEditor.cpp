@@ -162,6 +162,10 @@ PondrelTX5148AudioProcessorEditor::PondrelTX5148AudioProcessorEditor (PondrelTX5
     addChildComponent (*alert_);
     alert_->setParentIsModal (false);
 
+    // Every save (the overwrite prompts, the save browser) goes through the preset menu, which
+    // reports a file it could not write.
+    presetMenu_->onSaveFailed = [this] { showSaveFailedAlert(); };
+
     // The first tick then refreshes every control and the preset label.
     processor_.valuesChanged = true;
     processor_.channelChanged = true;
@@ -373,7 +377,7 @@ void PondrelTX5148AudioProcessorEditor::optionMenuItemSelected (int id)
 void PondrelTX5148AudioProcessorEditor::saveOverCurrentPresetOrBrowse()
 {
     const auto root = MovaraFolders::userPresetRoot();
-    const auto target = PresetFileAccess::resolve (root, processor_.getCurrentPresetPath());
+    const auto target = presetMenu_->fileForPath (processor_.getCurrentPresetPath());
 
     // Only a preset file inside the user's own folder is offered for overwriting: the path
     // comes from the host's project and may point anywhere.
@@ -388,6 +392,12 @@ void PondrelTX5148AudioProcessorEditor::saveOverCurrentPresetOrBrowse()
 
     createUserPresetFolder();
     savePresetBrowser_->show();
+}
+
+void PondrelTX5148AudioProcessorEditor::showSaveFailedAlert()
+{
+    alert_->setMessage ("Couldn't save the preset!");
+    alert_->show (1, MovaraAlertComponent::alertError);
 }
 
 void PondrelTX5148AudioProcessorEditor::showUserManual()

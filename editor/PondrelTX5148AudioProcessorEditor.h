@@ -66,6 +66,8 @@ private:
     static void assignFaderValue (const juce::Slider& fader, juce::AudioParameterFloat& parameter);
     void onAboutShowClicked();
     void saveOverCurrentPresetOrBrowse();
+    // A save that did not write its file says so, with the error icon.
+    void showSaveFailedAlert();
     void showUserManual();
     void refreshControlsFromParameters();
     void recheckPresetLabel();

@@ -1,4 +1,5 @@
 #include "editor/PresetFileAccess.h"
+#include "engine/MovaraChildFiles.h"
 #include "engine/PatchXmlDocument.h"
 
 #if ! JUCE_WINDOWS
@@ -57,7 +58,7 @@ juce::File fileFromFullPath (const juce::String& path)
 
 juce::File resolve (const juce::File& root, const juce::String& presetPath)
 {
-    return root.getChildFile (withPlatformSeparators (presetPath));
+    return MovaraChildFiles::atStoredPath (root, presetPath);
 }
 
 juce::File canonicalFile (const juce::File& file)
@@ -92,7 +93,7 @@ juce::File canonicalFile (const juce::File& file)
         if (part == "..")
             existing = existing.getParentDirectory();
         else if (part.isNotEmpty() && part != ".")
-            existing = existing.getChildFile (part);
+            existing = MovaraChildFiles::childOf (existing, part);
     }
 
     return existing;
@@ -103,14 +104,21 @@ bool isInsideRoot (const juce::File& root, const juce::File& file)
     if (root == juce::File() || file == juce::File())
         return false;
 
-    const auto canonicalRoot = canonicalFile (root);
-    const auto canonical = canonicalFile (file);
-    return canonical == canonicalRoot || canonical.isAChildOf (canonicalRoot);
+    // juce::File resolves "." and ".." in its path text, so both sides are already in the form
+    // that the kernel will be handed. Links are not followed: an entry the user placed inside the
+    // root is inside, wherever it points. The root may be reached by another spelling (its real
+    // path), which counts as well.
+    const auto isBelow = [&file] (const juce::File& folder)
+    {
+        return file == folder || file.isAChildOf (folder);
+    };
+
+    return isBelow (root) || isBelow (canonicalFile (root));
 }
 
 bool isExistingPresetFile (const juce::File& root, const juce::File& file)
 {
-    return isInsideRoot (root, file) && isRegularFile (canonicalFile (file));
+    return isInsideRoot (root, file) && isRegularFile (file);
 }
 
 bool isWritablePresetTarget (const juce::File& root, const juce::File& file)
@@ -118,8 +126,8 @@ bool isWritablePresetTarget (const juce::File& root, const juce::File& file)
     if (! isInsideRoot (root, file))
         return false;
 
-    const auto canonical = canonicalFile (file);
-    return ! canonical.exists() || isRegularFile (canonical);
+    // A link to a regular file counts as one: the save replaces the link, never its target.
+    return ! file.exists() || isRegularFile (file);
 }
 
 std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& root, const juce::File& file)
@@ -127,12 +135,10 @@ std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& root, const
     if (! isExistingPresetFile (root, file))
         return nullptr;
 
-    const auto canonical = canonicalFile (file);
-
-    if (canonical.getSize() > maxPresetFileBytes)
+    if (file.getSize() > maxPresetFileBytes)
         return nullptr;
 
-    juce::FileInputStream in (canonical);
+    juce::FileInputStream in (file);
 
     if (! in.openedOk())
         return nullptr;
@@ -156,9 +162,12 @@ bool writePresetFile (const juce::XmlElement& xml, const juce::File& target)
     xml.writeTo (text, {});
 
     // Hidden and without the preset extension, so that nothing that lists presets (the folder
-    // menu of another editor, say) ever shows the half-written file next to the real ones.
-    juce::TemporaryFile temporary (target, target.getSiblingFile ("." + target.getFileName() + ".saving-"
-                                                                  + juce::Uuid().toString()));
+    // menu of another editor, say) ever shows the half-written file next to the real ones. The
+    // name is short and does not repeat the target's: every name the file system takes for the
+    // preset itself must leave room for it. Replacing the target renames over it, so a link
+    // there is replaced by the saved file and the file it pointed to stays as it was.
+    const auto temporaryName = ".saving-" + juce::String::toHexString (juce::Random().nextInt64());
+    juce::TemporaryFile temporary (target, MovaraChildFiles::childOf (target.getParentDirectory(), temporaryName));
 
     {
         juce::FileOutputStream out (temporary.getFile());

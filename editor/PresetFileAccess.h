@@ -6,8 +6,9 @@
 
 // The one gate between preset paths and the disk. A preset path comes from the host's project,
 // which anyone can hand around, so a path is only ever read, compared or overwritten when it
-// names a regular file inside the user preset root (after resolving ".." and symbolic links).
-// Anything else counts as a missing file.
+// names a regular file inside the user preset root. Containment is judged on the path as it is
+// listed, with "." and ".." resolved: links that the user placed inside the root (a linked shared
+// folder, a linked preset) are entries like any other. Anything else counts as a missing file.
 namespace PresetFileAccess
 {
     // A preset holds ten values; anything larger is not a preset and is not parsed.
@@ -21,8 +22,8 @@ namespace PresetFileAccess
     // cannot make sense of a relative path without a folder to start from).
     juce::File fileFromFullPath (const juce::String& path);
 
-    // The root's child at a preset path; "/" and "\" both separate folders. An absolute path is
-    // taken as it is.
+    // The root's descendant at a stored preset path: "/" and "\" both separate folders, unless
+    // only the form as written names something on disk. An absolute path is taken as it is.
     juce::File resolve (const juce::File& root, const juce::String& presetPath);
 
     // The file with ".." and every symbolic link resolved; the part of the path that does not
@@ -32,8 +33,8 @@ namespace PresetFileAccess
     // True when the file (links followed) is a regular file: not a folder, device, pipe or socket.
     bool isRegularFile (const juce::File& file);
 
-    // True when the file (which need not exist) lies inside the root, or is the root itself,
-    // once ".." and symbolic links are resolved on both.
+    // True when the file (which need not exist) lies inside the root, or is the root itself, by
+    // its path with "." and ".." resolved; links are not followed.
     bool isInsideRoot (const juce::File& root, const juce::File& file);
 
     // True when the file is an existing regular file inside the root: the only kind of preset
@@ -41,7 +42,7 @@ namespace PresetFileAccess
     bool isExistingPresetFile (const juce::File& root, const juce::File& file);
 
     // True when the file may be written as a preset: inside the root, and either missing or a
-    // regular file.
+    // regular file (a link to one included: the write replaces the link).
     bool isWritablePresetTarget (const juce::File& root, const juce::File& file);
 
     // The document element of a preset file; null when the file is not an existing preset file,
@@ -50,5 +51,6 @@ namespace PresetFileAccess
 
     // Writes the XML (JUCE's default text format) through a temporary file that then replaces the
     // target, creating missing parent folders, so that a failed write leaves an older file whole.
+    // True only when the target now holds the whole text.
     bool writePresetFile (const juce::XmlElement& xml, const juce::File& target);
 }

@@ -1,4 +1,5 @@
 #include "engine/PondrelTX5148AudioProcessor.h"
+#include "engine/MovaraChildFiles.h"
 #include "engine/PatchXmlProgramAccess.h"
 
 #include <cmath>
@@ -41,14 +42,20 @@ void PondrelTX5148AudioProcessor::setCurrentProgram (int index)
 }
 
 // Programs are named after the preset file of their active setting. The name is taken from the
-// path alone, so a host listing the programs never waits for the disk.
+// path alone, so a host listing the programs never waits for the disk: "/" and "\" both divide
+// folders there, and every part is a name (a leading "~" included). The path is resolved against
+// a detached copy of the preset root, which names the empty path after the root.
 const juce::String PondrelTX5148AudioProcessor::getProgramName (int index)
 {
     if (! isProgram (index))
         return {};
 
+    static const juce::File detachedRoot ("/Movara/Presets/PondrelTX5148");
+
     const auto& slot = programs[index];
-    return nameForPresetPath (slot.presetPath[activeSetting (slot)]);
+    const auto path = slot.presetPath[activeSetting (slot)].replaceCharacter ('\\', '/')
+                                                           .replaceCharacter ('/', juce::File::getSeparatorChar());
+    return MovaraChildFiles::descendantOf (detachedRoot, path).getFileNameWithoutExtension();
 }
 
 void PondrelTX5148AudioProcessor::changeProgramName (int, const juce::String&)
