@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/LookAndFeel_MovaraJ5.h"
+#include "editor/lookandfeel/LookAndFeel_MovaraJ5.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,9 +1,9 @@
-#include "EditorTestSupport.h"
-#include "OptionMenuTreePopupSupport.h"
+#include "editor/EditorTestSupport.h"
+#include "editor/presets/OptionMenuTreePopupSupport.h"
 
 #include "editor/MovaraEditorOptionMenu.h"
-#include "editor/MovaraOverwriteComponent.h"
-#include "editor/MovaraVerticalSwitchJ5.h"
+#include "editor/dialogs/MovaraOverwriteComponent.h"
+#include "editor/controls/MovaraVerticalSwitchJ5.h"
 #include "editor/MovaraWebAddresses.h"
 
 #include "PondrelPictures.h"

@@ -3,7 +3,7 @@
 // A processor with its editor in a real window, on temporary folders, with the desktop
 // launcher replaced by a recorder: the fixture of the editor window and editor action tests.
 
-#include "DialogTestSupport.h"
+#include "editor/dialogs/DialogTestSupport.h"
 
 #include "editor/MovaraDesktopLauncher.h"
 #include "editor/PondrelTX5148AudioProcessorEditor.h"

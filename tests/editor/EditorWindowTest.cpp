@@ -1,8 +1,8 @@
-#include "EditorTestSupport.h"
+#include "editor/EditorTestSupport.h"
 
-#include "editor/LookAndFeel_MovaraJ5.h"
-#include "editor/MovaraSettingsFile.h"
-#include "editor/MovaraVerticalSwitchJ5.h"
+#include "editor/lookandfeel/LookAndFeel_MovaraJ5.h"
+#include "editor/presets/MovaraSettingsFile.h"
+#include "editor/controls/MovaraVerticalSwitchJ5.h"
 
 #include "PondrelPictures.h"
 

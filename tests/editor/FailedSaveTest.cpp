@@ -1,4 +1,4 @@
-#include "SaveFlowTestSupport.h"
+#include "editor/SaveFlowTestSupport.h"
 
 using namespace SaveFlowTestSupport;
 

@@ -2,7 +2,7 @@
 // builds it and installs it into the common application data folder, here the test's own,
 // and the FILE menu's "User Manual" then finds it and hands it to the desktop.
 
-#include "EditorTestSupport.h"
+#include "editor/EditorTestSupport.h"
 
 #include <algorithm>
 #include <string>

@@ -3,11 +3,11 @@
 // Drives the editor's save flow as a user does (the option menu, the save browser with its
 // file-name box, New Folder and the overwrite prompts) and reads what the user then sees.
 
-#include "EditorTestSupport.h"
+#include "editor/EditorTestSupport.h"
 
-#include "editor/MovaraAlertComponent.h"
-#include "editor/MovaraPresetBrowser.h"
-#include "editor/MovaraPresetMenu.h"
+#include "editor/dialogs/MovaraAlertComponent.h"
+#include "editor/dialogs/MovaraPresetBrowser.h"
+#include "editor/presets/MovaraPresetMenu.h"
 
 #include <pwd.h>
 #include <set>

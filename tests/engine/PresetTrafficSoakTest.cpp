@@ -3,7 +3,7 @@
 // succeeds, and the audio stays finite.
 #include <gtest/gtest.h>
 
-#include "editor/MovaraPresetMenu.h"
+#include "editor/presets/MovaraPresetMenu.h"
 #include "editor/TemporaryFolders.h"
 #include "engine/MovaraFolders.h"
 #include "engine/PondrelTX5148AudioProcessor.h"

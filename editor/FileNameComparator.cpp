@@ -1,6 +1,0 @@
-#include "editor/FileNameComparator.h"
-
-int FileNameComparator::compareElements (const juce::File& first, const juce::File& second) const
-{
-    return first.getFileName().compareNatural (second.getFileName(), false);
-}

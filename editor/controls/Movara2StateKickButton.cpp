@@ -1,0 +1,31 @@
+#include "editor/controls/Movara2StateKickButton.h"
+
+#include "editor/controls/FrameStrip.h"
+
+namespace
+{
+constexpr int numFrames = 2;
+}
+
+Movara2StateKickButton::Movara2StateKickButton (const juce::String& name)
+    : juce::Button (name)
+{
+    setClickingTogglesState (false);
+}
+
+void Movara2StateKickButton::setImage (juce::Image image)
+{
+    FrameStrip::store (std::move (image), numFrames, image_, frameWidth_, frameHeight_);
+    repaint();
+}
+
+void Movara2StateKickButton::paintButton (juce::Graphics& g, bool, bool shouldDrawButtonAsDown)
+{
+    // Without a picture this is a hot spot: whatever lies behind it stays visible.
+    if (image_.isNull())
+        return;
+
+    const int frame = shouldDrawButtonAsDown ? 1 : 0;
+
+    FrameStrip::drawFrame (g, image_, frame, frameWidth_, frameHeight_, getLocalBounds());
+}

@@ -1,0 +1,191 @@
+#include "editor/presets/PresetFileAccess.h"
+#include "engine/MovaraChildFiles.h"
+#include "engine/PatchXmlDocument.h"
+
+#if ! JUCE_WINDOWS
+ #include <climits>
+ #include <cstdlib>
+ #include <sys/stat.h>
+#endif
+
+namespace PresetFileAccess
+{
+namespace
+{
+    // The fully resolved path of an existing file or folder; empty when it does not exist or
+    // cannot be looked at.
+    juce::String realPathOfExisting (const juce::File& file)
+    {
+       #if JUCE_WINDOWS
+        return file.exists() ? file.getFullPathName() : juce::String();
+       #else
+        char resolved[PATH_MAX];
+
+        if (::realpath (file.getFullPathName().toRawUTF8(), resolved) == nullptr)
+            return {};
+
+        return juce::String::fromUTF8 (resolved);
+       #endif
+    }
+
+}
+
+bool isRegularFile (const juce::File& file)
+{
+   #if JUCE_WINDOWS
+    return file.existsAsFile();
+   #else
+    // existsAsFile is also true for devices, pipes and sockets, which must never be opened
+    // as a preset or settings file (a pipe would block, /dev/zero would never end).
+    struct stat info;
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+   #endif
+}
+
+juce::String withPlatformSeparators (const juce::String& path)
+{
+    const auto separator = juce::File::getSeparatorChar();
+    return path.replaceCharacter ('\\', separator).replaceCharacter ('/', separator);
+}
+
+juce::File fileFromFullPath (const juce::String& path)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return {};
+
+    return juce::File (path);
+}
+
+juce::File resolve (const juce::File& root, const juce::String& presetPath)
+{
+    return MovaraChildFiles::atStoredPath (root, presetPath);
+}
+
+juce::File canonicalFile (const juce::File& file)
+{
+    if (file == juce::File())
+        return {};
+
+    juce::StringArray missingTail;
+    auto existing = file;
+
+    for (;;)
+    {
+        const auto real = realPathOfExisting (existing);
+
+        if (real.isNotEmpty())
+        {
+            existing = juce::File (real);
+            break;
+        }
+
+        const auto parent = existing.getParentDirectory();
+
+        if (parent == existing)
+            return file;
+
+        missingTail.insert (0, existing.getFileName());
+        existing = parent;
+    }
+
+    for (const auto& part : missingTail)
+    {
+        if (part == "..")
+            existing = existing.getParentDirectory();
+        else if (part.isNotEmpty() && part != ".")
+            existing = MovaraChildFiles::childOf (existing, part);
+    }
+
+    return existing;
+}
+
+bool isInsideRoot (const juce::File& root, const juce::File& file)
+{
+    if (root == juce::File() || file == juce::File())
+        return false;
+
+    // juce::File resolves "." and ".." in its path text, so both sides are already in the form
+    // that the kernel will be handed. Links are not followed: an entry the user placed inside the
+    // root is inside, wherever it points. The root may be reached by another spelling (its real
+    // path), which counts as well.
+    const auto isBelow = [&file] (const juce::File& folder)
+    {
+        return file == folder || file.isAChildOf (folder);
+    };
+
+    return isBelow (root) || isBelow (canonicalFile (root));
+}
+
+bool isExistingPresetFile (const juce::File& root, const juce::File& file)
+{
+    return isInsideRoot (root, file) && isRegularFile (file);
+}
+
+bool isWritablePresetTarget (const juce::File& root, const juce::File& file)
+{
+    if (! isInsideRoot (root, file))
+        return false;
+
+    // A link to a regular file counts as one: the save replaces the link, never its target.
+    return ! file.exists() || isRegularFile (file);
+}
+
+std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& root, const juce::File& file)
+{
+    if (! isExistingPresetFile (root, file))
+        return nullptr;
+
+    if (file.getSize() > maxPresetFileBytes)
+        return nullptr;
+
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk())
+        return nullptr;
+
+    // The file may have grown since its size was taken: never read more than the limit allows.
+    juce::MemoryBlock data;
+    in.readIntoMemoryBlock (data, (ssize_t) maxPresetFileBytes + 1);
+
+    if ((juce::int64) data.getSize() > maxPresetFileBytes)
+        return nullptr;
+
+    return PatchXmlDocument::parseFileData (data.getData(), data.getSize());
+}
+
+bool writePresetFile (const juce::XmlElement& xml, const juce::File& target)
+{
+    if (target == juce::File() || ! target.getParentDirectory().createDirectory())
+        return false;
+
+    juce::MemoryOutputStream text;
+    xml.writeTo (text, {});
+
+    // Hidden and without the preset extension, so that nothing that lists presets (the folder
+    // menu of another editor, say) ever shows the half-written file next to the real ones. The
+    // name is short and does not repeat the target's: every name the file system takes for the
+    // preset itself must leave room for it. Replacing the target renames over it, so a link
+    // there is replaced by the saved file and the file it pointed to stays as it was.
+    const auto temporaryName = ".saving-" + juce::String::toHexString (juce::Random().nextInt64());
+    juce::TemporaryFile temporary (target, MovaraChildFiles::childOf (target.getParentDirectory(), temporaryName));
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk() || ! out.write (text.getData(), text.getDataSize()))
+            return false;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    // A short write (a full disk, a size limit) is not reported by the stream: only a complete
+    // file may replace the target.
+    if (temporary.getFile().getSize() != (juce::int64) text.getDataSize())
+        return false;
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+}
