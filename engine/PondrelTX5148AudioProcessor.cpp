@@ -435,8 +435,12 @@ void PondrelTX5148AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
 
     // A non-finite sample from the host would pass the dry path as it is and poison every mix
     // it enters: it becomes silence before anything reads it.
-    for (int channel = 0; channel < juce::jmin (ins, channels); ++channel)
-        FiniteSamples::silenceNonFinite (buffer.getWritePointer (channel), numSamples);
+    const int inputChannels = juce::jmin (ins, channels);
+    for (int channel = 0; channel < inputChannels; channel += 2)
+    {
+        auto* second = channel + 1 < inputChannels ? buffer.getWritePointer (channel + 1) : nullptr;
+        FiniteSamples::silenceNonFinite (buffer.getWritePointer (channel), second, numSamples);
+    }
 
     if (! prepared)
         return;
@@ -492,9 +496,7 @@ void PondrelTX5148AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
 
     // The models keep their output finite; this catches what their mix with the dry signal
     // could still make of extreme input. Finite samples stay exactly as they are.
-    FiniteSamples::silenceNonFinite (left, numSamples);
-    if (right != nullptr && (stereoIn || monoToStereo))
-        FiniteSamples::silenceNonFinite (right, numSamples);
+    FiniteSamples::silenceNonFinite (left, stereoIn || monoToStereo ? right : nullptr, numSamples);
 
     // The ramp down ended in this block: the model starts from silence when switched on again.
     if (! effectOn && wetGain < silenceThreshold)
