@@ -1,5 +1,6 @@
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "editor/PondrelTX5148AudioProcessorEditor.h"
+#include "engine/FiniteSamples.h"
 
 #include <cmath>
 
@@ -17,9 +18,6 @@ int32_t processorRampLength (double sampleRateHz)
     if (sampleRateHz < 136000.0) return 4096;
     return 8192;
 }
-
-uint32_t valueBit (int index)  { return 1u << index; }
-uint32_t updateBit (int index) { return 1u << (index + PondrelTX5148AudioProcessor::updateBitOffset); }
 
 bool isBandOrLevel (int index) { return index >= 2 && index <= 9; }
 
@@ -223,8 +221,11 @@ void PondrelTX5148AudioProcessor::handleParameterChange (int index, float value)
     {
         if (prepared)
         {
-            // The audio thread owns the models now: it hands the value on at its next block.
-            pendingModelChanges.fetch_or (valueBit (index));
+            // The audio thread owns the models now: it hands the value on at its next block,
+            // and recalculates it in the target model when live. Both in one step, so that the
+            // change falls wholly before or wholly after a type switch requested meanwhile.
+            const auto recalculate = liveUpdates ? ModelChangeHandOver::recalculateBit (index) : 0u;
+            modelChanges.addChanges (ModelChangeHandOver::valueBit (index) | recalculate);
         }
         else
         {
@@ -247,11 +248,10 @@ void PondrelTX5148AudioProcessor::applyLiveParameterChange (int index)
         lastTypeChangeMs = juce::Time::getMillisecondCounter();
         startTimer (typeSwitchDelayMs);
     }
-    else if (isBandOrLevel (index))
+    else if (isBandOrLevel (index) && ! prepared)
     {
-        if (prepared)
-            pendingModelChanges.fetch_or (updateBit (index));
-        else if (auto* model = getModel (targetModel))
+        // Once prepared, the recalculation travels with the value (handleParameterChange).
+        if (auto* model = getModel (targetModel))
             model->updateParameter (index - 1);
     }
 }
@@ -300,8 +300,8 @@ void PondrelTX5148AudioProcessor::syncDspIfPrepared()
 
 void PondrelTX5148AudioProcessor::syncDsp()
 {
-    // Everything pending is covered below, since the models are given every value afresh.
-    pendingModelChanges = 0;
+    // Everything waiting is covered below, since the models are given every value afresh.
+    modelChanges.clear();
 
     effectOn = onBypassParameter->get();
     rampCounter = rampLength;
@@ -309,7 +309,6 @@ void PondrelTX5148AudioProcessor::syncDsp()
     wetGain = wetTarget = effectOn ? 1.0f : 0.0f;
 
     crossfadeActive = false;
-    switchRequested = false;
     crossfade = 1.0f;
     crossfadeStep = 0.0f;
 
@@ -328,7 +327,6 @@ void PondrelTX5148AudioProcessor::syncDsp()
     for (int model = 0; model < 3; ++model)
         getModel (model)->updateAll();
 
-    switchRequested = false;
     liveUpdates = true;
 }
 
@@ -345,39 +343,59 @@ void PondrelTX5148AudioProcessor::timerCallback()
 
     if (prepared)
     {
-        // The models belong to the audio thread, which performs the switch at its next block.
-        requestedModel = equalizerTypeParameter->getIndex();
-        switchRequested = true;
+        // The models belong to the audio thread, which makes the switch at its next block, after
+        // the changes made until now and before those made from now on.
+        const auto requested = modelChanges.requestSwitch (equalizerTypeParameter->getIndex(),
+                                                           [this] (int index) { return getParameterAt (index)->getValue(); });
+        if (! requested)
+        {
+            // The audio thread is taking the previous switch this very moment.
+            startTimer (1);
+            return;
+        }
     }
 
     stopTimer();
 }
 
 //==============================================================================
-void PondrelTX5148AudioProcessor::applyPendingModelChanges()
+void PondrelTX5148AudioProcessor::applyModelChanges()
 {
-    const auto pending = pendingModelChanges.exchange (0);
-    if (pending == 0)
+    ModelChangeHandOver::Switch request;
+    uint32_t changesAfter = 0;
+
+    if (modelChanges.take (request, changesAfter))
+    {
+        applyChanges (request.changesBefore, request.valuesBefore);
+        applyChanges (request.valuesBetween, request.valuesAtSwitch);
+        makeSwitch (request.model);
+    }
+
+    applyChanges (changesAfter, nullptr);
+}
+
+void PondrelTX5148AudioProcessor::applyChanges (uint32_t changes, const float* valuesOrNull)
+{
+    if (changes == 0)
         return;
 
     for (int index = 2; index < numParameters; ++index)
     {
-        if ((pending & valueBit (index)) != 0)
+        if ((changes & ModelChangeHandOver::valueBit (index)) != 0)
+        {
+            const auto value = valuesOrNull != nullptr ? valuesOrNull[index] : getParameterAt (index)->getValue();
             for (int model = 0; model < 3; ++model)
-                getModel (model)->setParameter (index - 1, getParameterAt (index)->getValue());
+                getModel (model)->setParameter (index - 1, value);
+        }
 
-        if ((pending & updateBit (index)) != 0)
+        if ((changes & ModelChangeHandOver::recalculateBit (index)) != 0)
             if (auto* model = getModel (targetModel))
                 model->updateParameter (index - 1);
     }
 }
 
-void PondrelTX5148AudioProcessor::applySwitchRequest()
+void PondrelTX5148AudioProcessor::makeSwitch (int32_t requested)
 {
-    if (! switchRequested.exchange (false))
-        return;
-
-    const auto requested = requestedModel.load();
     auto* incoming = getModel (requested);
 
     if (incoming == nullptr || requested == targetModel)
@@ -415,6 +433,15 @@ void PondrelTX5148AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     for (int channel = ins; channel < outs; ++channel)
         buffer.clear (channel, 0, numSamples);
 
+    // A non-finite sample from the host would pass the dry path as it is and poison every mix
+    // it enters: it becomes silence before anything reads it.
+    const int inputChannels = juce::jmin (ins, channels);
+    for (int channel = 0; channel < inputChannels; channel += 2)
+    {
+        auto* second = channel + 1 < inputChannels ? buffer.getWritePointer (channel + 1) : nullptr;
+        FiniteSamples::silenceNonFinite (buffer.getWritePointer (channel), second, numSamples);
+    }
+
     if (! prepared)
         return;
 
@@ -425,8 +452,7 @@ void PondrelTX5148AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
         return;
     }
 
-    applyPendingModelChanges();
-    applySwitchRequest();
+    applyModelChanges();
 
     if (numSamples <= 0 || channels <= 0)
         return;
@@ -441,47 +467,58 @@ void PondrelTX5148AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
 
     effectOn = onBypassParameter->get();
 
-    // A block longer than the scratch buffers is processed in sections; every ramp and crossfade
-    // lives in members, so the sections join seamlessly and nothing is allocated here.
+    if (! effectOn && wetGain < silenceThreshold)
+    {
+        if (ins == 1)
+            for (int channel = 1; channel < outs; ++channel)
+                buffer.copyFrom (channel, 0, buffer, 0, 0, numSamples);
+
+        if (crossfadeActive)
+        {
+            crossfade = 0.0f;
+            crossfadeActive = false;
+            currentModel = targetModel.load();
+        }
+
+        return;
+    }
+
+    // A block longer than the scratch buffers is processed in sections, so that nothing is
+    // allocated here. Every ramp and crossfade lives in members, and which models run is settled
+    // once for the whole block, so the sections add up to exactly one pass over the block.
+    const BlockModels models { currentModel.load(), targetModel.load(), crossfadeActive.load() };
+
     for (int start = 0; start < numSamples; start += blockSize)
     {
         const int length = juce::jmin (blockSize, numSamples - start);
-
-        if (! effectOn && wetGain < silenceThreshold)
-        {
-            if (ins == 1)
-                for (int channel = 1; channel < outs; ++channel)
-                    buffer.copyFrom (channel, start, buffer, 0, start, length);
-
-            if (crossfadeActive)
-            {
-                crossfade = 0.0f;
-                crossfadeActive = false;
-                currentModel = targetModel.load();
-            }
-
-            continue;
-        }
-
-        processSection (left + start, right != nullptr ? right + start : nullptr, stereoIn, monoToStereo, length);
+        processSection (left + start, right != nullptr ? right + start : nullptr, stereoIn, monoToStereo, length, models);
     }
+
+    // The models keep their output finite; this catches what their mix with the dry signal
+    // could still make of extreme input. Finite samples stay exactly as they are.
+    FiniteSamples::silenceNonFinite (left, stereoIn || monoToStereo ? right : nullptr, numSamples);
+
+    // The ramp down ended in this block: the model starts from silence when switched on again.
+    if (! effectOn && wetGain < silenceThreshold)
+        if (auto* model = getModel (currentModel))
+            model->flush();
 }
 
-void PondrelTX5148AudioProcessor::processSection (float* left, float* right, bool stereoIn, bool monoToStereo, int numSamples)
+void PondrelTX5148AudioProcessor::processSection (float* left, float* right, bool stereoIn, bool monoToStereo,
+                                                  int numSamples, const BlockModels& models)
 {
     juce::FloatVectorOperations::copy (dryLeft.get(), left, numSamples);
     if (stereoIn)
         juce::FloatVectorOperations::copy (dryRight.get(), right, numSamples);
 
-    const bool fading = crossfadeActive;
-    if (fading)
+    if (models.fading)
     {
         juce::FloatVectorOperations::copy (switchLeft.get(), left, numSamples);
         if (stereoIn)
             juce::FloatVectorOperations::copy (switchRight.get(), right, numSamples);
     }
 
-    if (auto* model = getModel (currentModel))
+    if (auto* model = getModel (models.current))
     {
         if (stereoIn)
             model->processStereo (left, right, numSamples);
@@ -489,23 +526,17 @@ void PondrelTX5148AudioProcessor::processSection (float* left, float* right, boo
             model->processMono (left, numSamples);
     }
 
-    if (fading)
-        runCrossfade (left, right, stereoIn, numSamples);
+    if (models.fading)
+        runCrossfade (left, right, stereoIn, numSamples, models.target);
 
     runOnOffRamp (left, right, stereoIn, numSamples);
 
     if (monoToStereo)
         juce::FloatVectorOperations::copy (right, left, numSamples);
-
-    if (! effectOn && wetGain < silenceThreshold)
-        if (auto* model = getModel (currentModel))
-            model->flush();
 }
 
-void PondrelTX5148AudioProcessor::runCrossfade (float* left, float* right, bool stereoIn, int numSamples)
+void PondrelTX5148AudioProcessor::runCrossfade (float* left, float* right, bool stereoIn, int numSamples, int32_t target)
 {
-    const auto target = targetModel.load();
-
     if (auto* incoming = getModel (target))
     {
         if (stereoIn)
@@ -517,7 +548,7 @@ void PondrelTX5148AudioProcessor::runCrossfade (float* left, float* right, bool 
     const float* incomingLeft = switchLeft.get();
     const float* incomingRight = switchRight.get();
     auto weight = crossfade;
-    bool running = true;
+    bool running = crossfadeActive;
 
     for (int i = 0; i < numSamples; ++i)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ModelChangeHandOver.h"
 #include "engine/ParameterDescriptor.h"
 #include "engine/ProgramSlot.h"
 #include "engine/dsp/BossGE7.h"
@@ -16,10 +17,10 @@
 // equalisers of which one sounds (crossfaded when the type changes), and a ramped on/off mix.
 //
 // Threads: the models belong to the audio thread once the processor is prepared. Band and level
-// changes made on any other thread are parked in pendingModelChanges and applied by the audio
-// thread at the start of its next block; the type timer (message thread) only arms a switch
-// request that the audio thread carries out. Bulk changes (program, preset, A/B) touch the
-// models directly, but only behind suspendProcessing, while no block can run.
+// changes made on any thread are parked in modelChanges and applied by the audio thread at the
+// start of its next block; the type timer (message thread) only requests a switch there, which
+// the audio thread carries out in its place among the changes. Bulk changes (program, preset,
+// A/B) touch the models directly, but only behind suspendProcessing, while no block can run.
 class PondrelTX5148AudioProcessor : public juce::AudioProcessor,
                                     public juce::AudioProcessorParameter::Listener,
                                     public juce::Timer
@@ -142,8 +143,6 @@ public:
     std::atomic<int32_t> currentModel { 0 };
     std::atomic<int32_t> targetModel { 0 };
     std::atomic<bool> crossfadeActive { false };
-    // Raised by the type timer, carried out and cleared by the audio thread at its next block.
-    std::atomic<bool> switchRequested { false };
     float crossfade = 1.0f;
     float crossfadeStep = 0.0f;
 
@@ -151,15 +150,12 @@ public:
     std::atomic<bool> valuesChanged { false };
     std::atomic<bool> channelChanged { false };
 
-    // The model that the type timer chose, read together with switchRequested.
-    std::atomic<int32_t> requestedModel { 0 };
     // juce::Time::getMillisecondCounter at the last type change, so that the timer, which JUCE
     // may fire early or not restart, switches no sooner than typeSwitchDelayMs after it.
     std::atomic<uint32_t> lastTypeChangeMs { 0 };
-    // Band and level changes waiting for the audio thread: bit i = hand parameter i's value to
-    // the three models; bit (i + updateBitOffset) = then recalculate it in the target model.
-    std::atomic<uint32_t> pendingModelChanges { 0 };
-    static constexpr int updateBitOffset = 16;
+    // Band and level changes and the type timer's switch, waiting for the audio thread.
+    ModelChangeHandOver modelChanges;
+    static_assert (numParameters <= ModelChangeHandOver::maxParameters, "every parameter needs its bits");
 
     // Model by index 0 Guitar, 1 Bass, 2 Wide; null for any other index.
     FxBase* getModel (int index);
@@ -177,10 +173,21 @@ private:
 
     // Audio path helpers.
     void allocateScratchBuffers (int numSamples);
-    void applyPendingModelChanges();
-    void applySwitchRequest();
-    void processSection (float* left, float* right, bool stereoIn, bool monoToStereo, int numSamples);
-    void runCrossfade (float* left, float* right, bool stereoIn, int numSamples);
+    void applyModelChanges();
+    // Hands the changes to the models: values from valuesOrNull, or the parameters' own when null.
+    void applyChanges (uint32_t changes, const float* valuesOrNull);
+    void makeSwitch (int32_t requested);
+
+    // Which models a block runs, read once at its start, as one pass over the whole block would.
+    struct BlockModels
+    {
+        int32_t current;
+        int32_t target;
+        bool fading;
+    };
+    void processSection (float* left, float* right, bool stereoIn, bool monoToStereo, int numSamples,
+                         const BlockModels& models);
+    void runCrossfade (float* left, float* right, bool stereoIn, int numSamples, int32_t target);
     void runOnOffRamp (float* left, float* right, bool stereoIn, int numSamples);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PondrelTX5148AudioProcessor)

@@ -228,11 +228,11 @@ TEST (ProcessorParameterPath, OnBypassAndTypeChangesDoNotReachTheModels)
     setValue (p, 0, 0.0f);
     EXPECT_EQ (p.programs[0].values[0][0].load(), 0.0f);
     EXPECT_TRUE (p.valuesChanged);
-    EXPECT_EQ (p.pendingModelChanges.load(), 0u);
+    EXPECT_EQ (p.modelChanges.peekChanges(), 0u);
 
     setValue (p, 1, 1.0f);
     EXPECT_EQ (p.programs[0].values[0][1].load(), 1.0f);
-    EXPECT_EQ (p.pendingModelChanges.load(), 0u);
+    EXPECT_EQ (p.modelChanges.peekChanges(), 0u);
     EXPECT_TRUE (p.isTimerRunning());
 
     for (FxBase* model : { p.getModel (0), p.getModel (1), p.getModel (2) })
@@ -281,14 +281,14 @@ TEST (ProcessorTypeTimer, BurstOfTypeChangesSwitchesOnce50msAfterTheLast)
     EXPECT_LT (fired - secondChange, 500.0);
     EXPECT_GE (fired - firstChange, 74.0);
     EXPECT_FALSE (p.isTimerRunning());
-    EXPECT_EQ (p.requestedModel.load(), 1);
+    EXPECT_EQ (p.modelChanges.getWaitingSwitchModel(), 1);
 
     // The switch is carried out with the next block.
     EXPECT_EQ (p.targetModel.load(), 0);
     processOneBlock (p);
     EXPECT_EQ (p.targetModel.load(), 1);
     EXPECT_TRUE (p.crossfadeActive);
-    EXPECT_FALSE (p.switchRequested);
+    EXPECT_FALSE (p.modelChanges.hasWaitingSwitch());
 }
 
 TEST (ProcessorTypeTimer, ReturningToTheTargetTypeChangesNothing)
@@ -313,5 +313,5 @@ TEST (ProcessorTypeTimer, DoesNothingBeforePreparation)
     EXPECT_FALSE (p.isTimerRunning());
 
     p.timerCallback();
-    EXPECT_FALSE (p.switchRequested);
+    EXPECT_FALSE (p.modelChanges.hasWaitingSwitch());
 }

@@ -105,12 +105,14 @@ inline std::vector<std::vector<float>> runProcessor (PondrelTX5148AudioProcessor
     return output;
 }
 
-// Lets the type timer fire; returns true once the switch request is armed.
+// Lets the type timer fire; returns true once it has requested its switch (which may replace
+// one that no block has carried out yet).
 inline bool waitForSwitchRequest (PondrelTX5148AudioProcessor& processor, int timeoutMs = 2000)
 {
+    const auto requested = [&] { return ! processor.isTimerRunning() && processor.modelChanges.hasWaitingSwitch(); };
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! processor.switchRequested && juce::Time::getMillisecondCounter() < deadline)
+    while (! requested() && juce::Time::getMillisecondCounter() < deadline)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return processor.switchRequested;
+    return requested();
 }
 } // namespace ProcessorTestSupport

@@ -1,0 +1,101 @@
+#include "engine/ModelChangeHandOver.h"
+
+#include <gtest/gtest.h>
+
+// The order that the hand-over keeps between changes and a requested switch, step by step; the
+// processor-level tests show the same with real models and threads.
+namespace
+{
+using HandOver = ModelChangeHandOver;
+
+uint32_t change (int index) { return HandOver::valueBit (index) | HandOver::recalculateBit (index); }
+
+float valueOf (int index) { return 0.1f * (float) index; }
+} // namespace
+
+TEST (ModelChangeHandOver, ChangesFallBeforeOrAfterTheSwitchAsTheyCame)
+{
+    HandOver handOver;
+    HandOver::Switch made;
+    uint32_t after = 0;
+
+    handOver.addChanges (change (3));
+    ASSERT_TRUE (handOver.requestSwitch (2, valueOf));
+    handOver.addChanges (change (4));
+
+    ASSERT_TRUE (handOver.take (made, after));
+    EXPECT_EQ (made.model, 2);
+    EXPECT_EQ (made.changesBefore, change (3));
+    EXPECT_EQ (made.valuesBefore[3], valueOf (3));
+    EXPECT_EQ (made.valuesBetween, 0u);
+    EXPECT_EQ (after, change (4));
+
+    // Taken: nothing waits any more.
+    EXPECT_FALSE (handOver.take (made, after));
+    EXPECT_EQ (after, 0u);
+}
+
+TEST (ModelChangeHandOver, ChangeNotedWhileTheSwitchIsWrittenFollowsIt)
+{
+    HandOver handOver;
+    HandOver::Switch made;
+    uint32_t after = 0;
+    bool tookDuringWriting = true;
+    uint32_t takenDuringWriting = 1;
+
+    handOver.addChanges (change (2));
+    ASSERT_TRUE (handOver.requestSwitch (1, [&] (int index)
+    {
+        // Another thread notes a change, and the audio thread starts a block, right now.
+        handOver.addChanges (change (5));
+        tookDuringWriting = handOver.take (made, takenDuringWriting);
+        return valueOf (index);
+    }));
+
+    EXPECT_FALSE (tookDuringWriting);
+    EXPECT_EQ (takenDuringWriting, 0u);
+
+    ASSERT_TRUE (handOver.take (made, after));
+    EXPECT_EQ (made.changesBefore, change (2));
+    EXPECT_EQ (after, change (5));
+}
+
+TEST (ModelChangeHandOver, SecondSwitchBeforeAnyBlockKeepsTheValuesBetween)
+{
+    HandOver handOver;
+    HandOver::Switch made;
+    uint32_t after = 0;
+
+    handOver.addChanges (change (3));
+    ASSERT_TRUE (handOver.requestSwitch (1, [] (int) { return 0.25f; }));
+    handOver.addChanges (change (3) | change (6));
+    ASSERT_TRUE (handOver.requestSwitch (2, [] (int) { return 0.75f; }));
+
+    ASSERT_TRUE (handOver.take (made, after));
+    EXPECT_EQ (made.model, 2);
+    // The old target still gets the first change with its value then.
+    EXPECT_EQ (made.changesBefore, change (3));
+    EXPECT_EQ (made.valuesBefore[3], 0.25f);
+    // The changes between reach the models' values only: their recalculation belonged to a
+    // model that never sounded.
+    EXPECT_EQ (made.valuesBetween, HandOver::valueBit (3) | HandOver::valueBit (6));
+    EXPECT_EQ (made.valuesAtSwitch[3], 0.75f);
+    EXPECT_EQ (made.valuesAtSwitch[6], 0.75f);
+    EXPECT_EQ (after, 0u);
+}
+
+TEST (ModelChangeHandOver, ClearDropsChangesAndAWaitingSwitch)
+{
+    HandOver handOver;
+    HandOver::Switch made;
+    uint32_t after = 0;
+
+    handOver.addChanges (change (3));
+    ASSERT_TRUE (handOver.requestSwitch (1, valueOf));
+    handOver.addChanges (change (4));
+    handOver.clear();
+
+    EXPECT_FALSE (handOver.hasWaitingSwitch());
+    EXPECT_FALSE (handOver.take (made, after));
+    EXPECT_EQ (after, 0u);
+}
