@@ -1,5 +1,6 @@
 #include "engine/PatchXml.h"
 #include "engine/PatchXmlDocument.h"
+#include "engine/PatchXmlNumberText.h"
 
 #include "PatchXmlTestSupport.h"
 
@@ -7,6 +8,10 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
 
 TEST (PatchXmlNumbers, IntegersReadLikeTheFormatAlwaysHas)
 {
@@ -82,6 +87,103 @@ TEST (PatchXmlNumbers, ValuesAreWrittenAsTheFormatWantsThem)
 
     EXPECT_EQ (PatchXml::valueType (0), juce::String ("boolean"));
     EXPECT_EQ (PatchXml::valueType (2), juce::String ("number"));
+}
+
+namespace
+{
+struct NumberCase
+{
+    float v;
+    std::string text;
+};
+
+// k/64 is k x 1562.5 hundred-thousandths: every odd k is an exact tie, which rounds up.
+std::string sixtyFourthText (int k)
+{
+    const auto units = (k * 15625 + 5) / 10;
+    char text[16];
+    std::snprintf (text, sizeof (text), "%d.%05d", units / 100000, units % 100000);
+    return text;
+}
+
+std::vector<NumberCase> numberCases()
+{
+    std::vector<NumberCase> cases;
+    for (int k = 0; k <= 64; ++k)
+        cases.push_back ({ (float) k / 64.0f, sixtyFourthText (k) });
+
+    const auto above = [] (float v) { return std::nextafter (v, 2.0f); };
+    const NumberCase others[] = {
+        // Ties that JUCE's String (double, 5) takes to the even neighbour.
+        { 1.0f / 64.0f, "0.01563" },  { 5.0f / 64.0f, "0.07813" },  { 0.515625f, "0.51563" },
+        // The floats nearest 0.000005 and 0.999995 lie just below them; the next ones up round up.
+        { 0.000005f, "0.00000" },     { above (0.000005f), "0.00001" },
+        { 0.999995f, "0.99999" },     { above (0.999995f), "1.00000" },
+        { 0.999999f, "1.00000" },     { std::nextafter (1.0f, 0.0f), "1.00000" },
+        { -0.0f, "0.00000" },         { 0.123456f, "0.12346" },     { 0.5f, "0.50000" },
+    };
+    cases.insert (cases.end(), std::begin (others), std::end (others));
+    return cases;
+}
+} // namespace
+
+TEST (PatchXmlNumbers, NumbersAreWrittenWithFiveDecimalsRoundedHalfAwayFromZero)
+{
+    int tiesJuceRoundsToEven = 0;
+    for (const auto& c : numberCases())
+    {
+        EXPECT_EQ (PatchXml::numberText (c.v).toStdString(), c.text) << c.v;
+        EXPECT_EQ (PatchXml::valueText (c.v, 1, false).toStdString(), c.text) << c.v;
+        if (juce::String ((double) c.v, 5).toStdString() != c.text)
+            ++tiesJuceRoundsToEven;
+    }
+    EXPECT_GT (tiesJuceRoundsToEven, 16); // the table does reach the cases that matter
+
+    // Values no parameter holds still get their sign and whole digits.
+    EXPECT_EQ (PatchXml::numberText (-0.25f), juce::String ("-0.25000"));
+    EXPECT_EQ (PatchXml::numberText (-1.0f / 64.0f), juce::String ("-0.01563"));
+    EXPECT_EQ (PatchXml::numberText (1234.515625f), juce::String ("1234.51563"));
+    EXPECT_EQ (PatchXml::numberText (1.0e20f), juce::String ((double) 1.0e20f, 5));
+}
+
+TEST (PatchXmlNumbers, EveryNumberSurvivesAPresetFileRoundTrip)
+{
+    for (const auto& c : numberCases())
+    {
+        SCOPED_TRACE (c.text);
+        PondrelTX5148AudioProcessor saved;
+        saved.programs[0].values[0][2] = c.v;
+        saved.programs[0].values[0][9] = c.v;
+        saved.setCurrentProgram (0);
+
+        const auto text = PatchXmlTestSupport::presetFileText (saved);
+        EXPECT_NE (text.find (">" + c.text + "</Value>"), std::string::npos);
+
+        const auto xml = PatchXmlDocument::parse (text);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_FALSE (saved.isPresetDifferent (xml.get()));
+
+        PondrelTX5148AudioProcessor loaded;
+        loaded.prepareToPlay (48000.0, 512);
+        EXPECT_EQ (loaded.loadStateFromXml (xml.get(), true), 1);
+        EXPECT_FALSE (loaded.isPresetDifferent (xml.get()));
+        // Written again, the file is the same byte for byte.
+        EXPECT_EQ (PatchXmlTestSupport::presetFileText (loaded), text);
+    }
+}
+
+TEST (PatchXmlNumbers, NegativeZeroReadFromAFileIsWrittenWithoutSign)
+{
+    PondrelTX5148AudioProcessor p;
+    const auto xml = PatchXmlDocument::parse ("<movaraPatch><Properties deviceProductID=\"com.movara.PondrelTX5148\">"
+                                              "<Value property=\"freqLevel4\">-0</Value><Value property=\"level\">-0.0</Value>"
+                                              "</Properties></movaraPatch>");
+    ASSERT_EQ (p.loadStateFromXml (xml.get(), true), 1);
+
+    const auto text = PatchXmlTestSupport::presetFileText (p);
+    EXPECT_EQ (text.find ("-0"), std::string::npos);
+    EXPECT_NE (text.find ("\"freqLevel4\" type=\"number\">0.00000<"), std::string::npos);
+    EXPECT_FALSE (p.isPresetDifferent (xml.get()));
 }
 
 TEST (PatchXmlNumbers, ComparisonToleratesOnlyTheRoundingToFiveDecimals)
