@@ -31,126 +31,6 @@ namespace
         return true;
     }
 
-    // The characters JUCE's parser reads as part of a name.
-    bool isNameCharacter (juce::juce_wchar c)
-    {
-        if (c < 128)
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                    || c == '_' || c == '-' || c == ':' || c == '.';
-
-        return c >= 160 && juce::CharacterFunctions::isLetterOrDigit (c);
-    }
-
-    // Reads the name at p as the parser would; false when JUCE's elements would refuse it.
-    bool readName (Pointer& p)
-    {
-        const auto start = p;
-        while (isNameCharacter (*p))
-            ++p;
-
-        return juce::XmlElement::isValidXmlName (juce::String (start, p));
-    }
-
-    struct Verdict
-    {
-        bool tooDeep = false;
-        bool badName = false;
-    };
-
-    // Moves p past the end of the tag it is inside, checking the attribute names on the way;
-    // returns whether the tag closed itself.
-    bool skipTag (Pointer& p, Verdict& verdict)
-    {
-        juce::juce_wchar quote = 0;
-
-        while (! p.isEmpty())
-        {
-            const auto c = *p;
-
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '/' && p[1] == '>')
-            {
-                p += 2;
-                return true;
-            }
-            else if (c == '>')
-            {
-                ++p;
-                return false;
-            }
-            else if (isNameCharacter (c))
-            {
-                if (! readName (p))
-                    verdict.badName = true;
-                continue;
-            }
-
-            ++p;
-        }
-
-        return false;
-    }
-
-    // Walks the tags as JUCE's parser does, stopping at the first reason to refuse the text.
-    Verdict scan (const juce::String& text, int depthLimit)
-    {
-        Verdict verdict;
-        auto p = text.getCharPointer();
-        int depth = 0;
-
-        while (! p.isEmpty() && ! verdict.tooDeep && ! verdict.badName)
-        {
-            if (*p != '<')
-            {
-                ++p;
-                continue;
-            }
-
-            if (startsWith (p, "<!--"))
-            {
-                if (! skipPast (p, "-->"))
-                    break;
-            }
-            else if (startsWith (p, "<![CDATA["))
-            {
-                if (! skipPast (p, "]]>"))
-                    break;
-            }
-            else if (startsWith (p, "<?"))
-            {
-                if (! skipPast (p, "?>"))
-                    break;
-            }
-            else if (startsWith (p, "</"))
-            {
-                depth = juce::jmax (0, depth - 1);
-                if (! skipPast (p, ">"))
-                    break;
-            }
-            else
-            {
-                if (++depth > depthLimit)
-                    verdict.tooDeep = true;
-
-                p = (p + 1).findEndOfWhitespace();
-                if (! readName (p))
-                    verdict.badName = true;
-                else if (skipTag (p, verdict))
-                    --depth;
-            }
-        }
-
-        return verdict;
-    }
-
     // The bytes as text when they are UTF-8; a terminated copy keeps the decoding inside them.
     bool decodeUtf8 (const void* data, size_t size, juce::String& text)
     {
@@ -183,26 +63,10 @@ namespace
     }
 }
 
-bool nestsDeeperThan (const juce::String& text, int limit)
-{
-    return scan (text, limit).tooDeep;
-}
-
-bool hasOnlyValidNames (const juce::String& text)
-{
-    return ! scan (text, std::numeric_limits<int>::max()).badName;
-}
-
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 {
-    // Past the declaration, a processing instruction followed by text sends JUCE's parser into
-    // an endless loop; a patch has none.
     auto body = text;
-    if (! skipDeclaration (body) || body.contains ("<!DOCTYPE") || body.contains ("<?"))
-        return {};
-
-    const auto verdict = scan (body, maxNestingDepth);
-    if (verdict.tooDeep || verdict.badName)
+    if (! skipDeclaration (body) || check (body) != Refusal::none)
         return {};
 
     return juce::parseXML (body);

@@ -208,42 +208,136 @@ TEST (PatchXmlNumbers, ComparisonToleratesOnlyTheRoundingToFiveDecimals)
 
 TEST (PatchXmlDocumentGuard, CountsNestingAsTheParserDoes)
 {
+    using PatchXmlDocument::Refusal;
     const auto nested = [] (int depth)
     {
         return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
     };
+    const auto check = [] (const juce::String& text, int limit) { return PatchXmlDocument::check (text, limit); };
 
-    EXPECT_FALSE (PatchXmlDocument::nestsDeeperThan (nested (64), 64));
-    EXPECT_TRUE (PatchXmlDocument::nestsDeeperThan (nested (65), 64));
+    EXPECT_EQ (check (nested (64), 64), Refusal::none);
+    EXPECT_EQ (check (nested (65), 64), Refusal::tooDeep);
     // Siblings, self-closing elements, comments, CDATA and quoted '>' or "/>" nest nothing.
-    EXPECT_FALSE (PatchXmlDocument::nestsDeeperThan (juce::String::repeatedString ("<a/>", 1000), 2));
-    EXPECT_FALSE (PatchXmlDocument::nestsDeeperThan ("<r>" + juce::String::repeatedString ("<a></a>", 1000) + "</r>", 2));
-    EXPECT_FALSE (PatchXmlDocument::nestsDeeperThan ("<r><!-- <a><a><a> --><![CDATA[<a><a><a>]]></r>", 1));
+    EXPECT_EQ (check (juce::String::repeatedString ("<a/>", 1000), 2), Refusal::none);
+    EXPECT_EQ (check ("<r>" + juce::String::repeatedString ("<a></a>", 1000) + "</r>", 2), Refusal::none);
+    EXPECT_EQ (check ("<r><!-- <a><a><a> --><![CDATA[<a><a><a>]]></r>", 1), Refusal::none);
     // A "/>" inside a quoted value closes nothing, so this still nests three deep.
-    EXPECT_TRUE (PatchXmlDocument::nestsDeeperThan ("<a x='/>'><a y=\"/>\"><a>", 2));
+    EXPECT_EQ (check ("<a x='/>'><a y=\"/>\"><a>", 2), Refusal::tooDeep);
+    // The parser reads an unknown entity that begins with '<' as elements, where a closing tag
+    // closes nothing outside it: these still nest three deep.
+    EXPECT_EQ (check ("<a>&</x>;<a>&</x>;<a></a></a></a>", 2), Refusal::tooDeep);
+    EXPECT_EQ (check ("<a>&<a><a>;</a>", 2), Refusal::tooDeep);
+    // After the root element the parser stops reading.
+    EXPECT_EQ (check ("<a/>" + nested (10), 2), Refusal::none);
 }
 
-TEST (PatchXmlDocumentGuard, RefusesWhatJuceWouldTripOver)
+namespace
 {
-    EXPECT_NE (PatchXmlDocument::parse ("<movaraPatch version=\"1.0\"><Properties/></movaraPatch>"), nullptr);
-    EXPECT_EQ (PatchXmlDocument::parse (juce::String::repeatedString ("<a>", 200000)), nullptr);
-    EXPECT_EQ (PatchXmlDocument::parse ("<!DOCTYPE r [<!ENTITY a \"&a;\">]><r>&a;</r>"), nullptr);
-    // JUCE's parser never returns from this one.
-    EXPECT_EQ (PatchXmlDocument::parse ("<movaraPatch><?pi?>text</movaraPatch>"), nullptr);
-    EXPECT_EQ (PatchXmlDocument::parse ("<?xml version=\"1.0\"?><a/><?xml version=\"1.0\"?>"), nullptr);
+const juce::String ownPresetHead = "<movaraPatch version=\"1.0\"><DeviceName>Pondrel TX5148</DeviceName>"
+                                   "<Properties deviceProductID=\"com.movara.PondrelTX5148\" deviceVersion=\"1.1.0\" presetVersion=\"1.0\">";
+const juce::String levelValue = "<Value property=\"level\" type=\"number\">0.25000</Value>";
+
+// A preset file setting the level to 0.25, with text put before, inside and after it.
+juce::String presetWith (const juce::String& before, const juce::String& inside, const juce::String& after = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + before + ownPresetHead + inside + levelValue
+           + "</Properties></movaraPatch>" + after;
+}
+} // namespace
+
+TEST (PatchXmlDocumentGuard, RefusesOnlyWhatJuceCannotReadSafely)
+{
+    using PatchXmlDocument::Refusal;
+    const struct { const char* name; juce::String text; Refusal refusal; } unsafe[] = {
+        { "deep nesting",                     juce::String::repeatedString ("<a>", 200000),                  Refusal::tooDeep },
+        { "nesting through entity names",     "<r>" + juce::String::repeatedString ("<a>&</x>;", 100000),    Refusal::tooDeep },
+        { "entity declarations",              "<!DOCTYPE r [<!ENTITY a \"&a;\">]><r>&a;</r>",               Refusal::documentType },
+        { "a DTD after a comment",            "<!-- c --><?pi?>\n<!DOCTYPE r><r/>",                          Refusal::documentType },
+        { "instruction followed by text",     "<movaraPatch><?pi?>text</movaraPatch>",                      Refusal::instructionBeforeText },
+        { "text, instruction, comment, text", "<a>x<?pi?> <!-- c --> y</a>",                                 Refusal::instructionBeforeText },
+        { "instruction then an entity",       "<a> <?pi?>&amp;</a>",                                         Refusal::instructionBeforeText },
+        { "instruction in an entity's text",  "<r>&<a><?pi?>t</a>;</r>",                                     Refusal::instructionBeforeText },
+        { "hex reference at the end",         "<a>&#x",                                                      Refusal::readsPastEnd },
+        { "hex reference in a value's end",   "<a b=\"&#x4",                                                 Refusal::readsPastEnd },
+        { "hex reference in an entity",       "<r>&<b>&#x;</r>",                                             Refusal::readsPastEnd },
+        { "hex reference cut by its entity",  "<r>&<b>&#x1;</r>",                                            Refusal::readsPastEnd },
+        { "element name with a digit",        "<1a/>",                                                       Refusal::badName },
+        { "attribute name with a digit",      "<a 1b=\"x\"/>",                                               Refusal::badName },
+        { "child name with a dash",           "<a><-b/></a>",                                                Refusal::badName },
+        { "attribute name with a dot",        "<a .c='x'/>",                                                 Refusal::badName },
+        { "name after a gap",                 "< 9/>",                                                       Refusal::badName },
+        { "name after a gap and an instruction", "< <?pi?>9/>",                                              Refusal::badName },
+        { "digit attribute after another",    "<a b='1' 2='3'/>",                                            Refusal::badName },
+    };
+
+    for (const auto& c : unsafe)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (PatchXmlDocument::check (c.text), c.refusal);
+        EXPECT_EQ (PatchXmlDocument::parse (c.text), nullptr);
+    }
+
+    // Documents JUCE reads safely load exactly as JUCE reads them.
+    const struct { const char* name; juce::String text; } safe[] = {
+        { "stylesheet instruction before the root", presetWith ("<?xml-stylesheet href=\"a.xsl\"?>\r\n", {}) },
+        { "instructions and comments before it",    presetWith ("<!-- a --> <?one?><?two x?>\n<!-- <!DOCTYPE r> -->", {}) },
+        { "\"<?\" in a comment",                    presetWith ("<!-- <?pi?> text -->", "<!-- <? --> ") },
+        { "\"<?\" in an attribute value",           presetWith ({}, "<Value property=\"x\" note=\"<?pi?>text\">1</Value>") },
+        { "\"<?\" in the root's attribute",         presetWith ({}, {}).replace ("version=\"1.0\">", "version=\"1.0 <?\">") },
+        { "instruction before an element",          presetWith ({}, " <?pi?>\r\n <?pi?><!-- c -->") },
+        { "instruction in CDATA",                   presetWith ({}, "<Value property=\"x\"><![CDATA[<?pi?>text]]></Value>") },
+        { "instruction and text after the root",    presetWith ({}, {}, "\r\n<?pi?>text<?xml version=\"1.0\"?>") },
+        { "character references",                   presetWith ({}, "<Value property=\"&#x78;\">&#120;&#x7a;</Value>") },
+        { "an element read from an entity name",    presetWith ({}, "<Value property=\"x\">&<i/>;</Value>") },
+    };
+
+    for (const auto& c : safe)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (PatchXmlDocument::check (c.text), Refusal::none);
+
+        const auto xml = PatchXmlDocument::parse (c.text);
+        const auto juceReads = juce::parseXML (c.text);
+        ASSERT_NE (xml, nullptr);
+        ASSERT_NE (juceReads, nullptr);
+        EXPECT_TRUE (xml->isEquivalentTo (juceReads.get(), false));
+
+        PondrelTX5148AudioProcessor p;
+        EXPECT_EQ (p.loadStateFromXml (xml.get(), true), 1);
+        EXPECT_FLOAT_EQ (p.levelParameter->get(), 0.25f);
+        EXPECT_FALSE (p.isPresetDifferent (xml.get()));
+
+        // As a host state and as a preset file's bytes too.
+        PatchXmlTestSupport::setState (p, c.text);
+        EXPECT_NE (p.lastLoadedState, nullptr);
+        const auto bytes = c.text.toStdString();
+        EXPECT_NE (PatchXmlDocument::parseFileData (bytes.data(), bytes.size()), nullptr);
+    }
+
+    // The fuzzing seeds of this kind load as well.
+    {
+        juce::MemoryBlock data;
+        ASSERT_TRUE (PatchXmlTestSupport::fixture ("instructions-preset.mtxp").loadFileAsData (data));
+        const auto preset = PatchXmlDocument::parseFileData (data.getData(), data.getSize());
+        PondrelTX5148AudioProcessor p;
+        EXPECT_EQ (p.loadStateFromXml (preset.get(), true), 1);
+        EXPECT_FLOAT_EQ (p.levelParameter->get(), 0.5f);
+        EXPECT_FLOAT_EQ (p.freqLevel1Parameter->get(), 0.01563f);
+
+        PatchXmlTestSupport::setState (p, PatchXmlTestSupport::fixture ("entity-elements-host-state.xml").loadFileAsString());
+        EXPECT_EQ (p.programs[0].presetPath[0], juce::String ("<?a?>.mtxp"));
+        EXPECT_FLOAT_EQ (p.programs[0].values[0][9], 0.25f);
+        EXPECT_FLOAT_EQ (p.programs[0].values[1][3], 0.51563f);
+    }
+
     EXPECT_EQ (PatchXmlDocument::parse (""), nullptr);
     EXPECT_EQ (PatchXmlDocument::parse ("not xml"), nullptr);
 
-    // Names JUCE's parser reads but its elements assert on.
-    for (const char* text : { "<1a/>", "<a 1b=\"x\"/>", "<a><-b/></a>", "<a .c='x'/>", "< 9/>", "<a b='1' 2/>" })
+    // Names that JUCE accepts, or never makes an attribute of (the last one JUCE reports as an error).
+    for (const char* text : { "<a b='1'/>", "<a:b c-d=\"1\" e.f='x'>text 1 -2 .3</a:b>", "<a x='<1 -2>'/>", "< a/>", "<a b='1' 2/>" })
     {
-        EXPECT_FALSE (PatchXmlDocument::hasOnlyValidNames (text)) << text;
-        EXPECT_EQ (PatchXmlDocument::parse (text), nullptr) << text;
-    }
-    for (const char* text : { "<a b='1'/>", "<a:b c-d=\"1\" e.f='x'>text 1 -2 .3</a:b>", "<a x='<1 -2>'/>", "< a/>" })
-    {
-        EXPECT_TRUE (PatchXmlDocument::hasOnlyValidNames (text)) << text;
-        EXPECT_NE (PatchXmlDocument::parse (text), nullptr) << text;
+        EXPECT_EQ (PatchXmlDocument::check (text), Refusal::none) << text;
+        EXPECT_EQ (PatchXmlDocument::parse (text) != nullptr, juce::parseXML (text) != nullptr) << text;
     }
 
     // A declaration of another encoding is skipped, as JUCE skips it, without its assertion.
