@@ -31,6 +31,42 @@ namespace
         return true;
     }
 
+    // Whether the bytes up to the first null are UTF-8 in its shortest form, as JUCE's strings
+    // need it: they size a copy by the characters decoded but copy the bytes, so an overlong
+    // sequence (which juce::CharPointer_UTF8::isValidString lets through) would overrun it.
+    bool isShortestFormUtf8 (const juce::uint8* bytes, size_t size)
+    {
+        for (size_t i = 0; i < size && bytes[i] != 0;)
+        {
+            const auto lead = bytes[i];
+            int extra = 0;
+            juce::uint32 c = lead, lowest = 0;
+
+            if (lead < 0x80)                { ++i; continue; }
+            if (lead >= 0xc2 && lead < 0xe0) { extra = 1; c = lead & 0x1fu; lowest = 0x80; }
+            else if (lead >= 0xe0 && lead < 0xf0) { extra = 2; c = lead & 0x0fu; lowest = 0x800; }
+            else if (lead >= 0xf0 && lead < 0xf5) { extra = 3; c = lead & 0x07u; lowest = 0x10000; }
+            else return false;
+
+            if (size - i <= (size_t) extra)
+                return false;
+
+            for (int k = 1; k <= extra; ++k)
+            {
+                if ((bytes[i + (size_t) k] & 0xc0) != 0x80)
+                    return false;
+                c = (c << 6) | (bytes[i + (size_t) k] & 0x3fu);
+            }
+
+            if (c < lowest || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+                return false;
+
+            i += (size_t) extra + 1;
+        }
+
+        return true;
+    }
+
     // The bytes as text when they are UTF-8; a terminated copy keeps the decoding inside them.
     bool decodeUtf8 (const void* data, size_t size, juce::String& text)
     {
@@ -39,7 +75,8 @@ namespace
             terminated.copyFrom (data, 0, size);
 
         const auto* utf8 = static_cast<const char*> (terminated.getData());
-        if (size > (size_t) std::numeric_limits<int>::max() || ! juce::CharPointer_UTF8::isValidString (utf8, (int) size))
+        if (size > (size_t) std::numeric_limits<int>::max() || ! juce::CharPointer_UTF8::isValidString (utf8, (int) size)
+             || ! isShortestFormUtf8 (static_cast<const juce::uint8*> (terminated.getData()), size))
             return false;
 
         text = juce::String (juce::CharPointer_UTF8 (utf8));

@@ -388,6 +388,21 @@ TEST (PatchXmlDocumentGuard, FileBytesAreDecodedOnlyWhenTheyAreText)
     for (const auto& bad : { xml + "\xf0", std::string ("<a>\xff\xfe\xfd</a>"), xml.substr (0, 10) + "\xc3" })
         EXPECT_EQ (PatchXmlDocument::parseFileData (bad.data(), bad.size()), nullptr);
 
+    // Overlong forms and surrogates: JUCE's strings would copy more bytes than they sized for.
+    for (const char* sequence : { "\xc1\xba", "\xc0\x80", "\xe0\x81\xba", "\xf0\x80\x81\xba", "\xed\xa0\x80", "\xf4\x90\x80\x80" })
+    {
+        const auto bad = "<a>" + juce::String::repeatedString (sequence, 64).toStdString() + "</a>";
+        EXPECT_EQ (PatchXmlDocument::parseFileData (bad.data(), bad.size()), nullptr) << sequence;
+        const auto block = PatchXmlTestSupport::stateBlock ({});
+        juce::MemoryBlock state (block.getData(), 8);
+        state.append (bad.data(), bad.size());
+        auto* words = static_cast<juce::uint32*> (state.getData());
+        words[1] = juce::ByteOrder::swapIfBigEndian ((juce::uint32) bad.size());
+        EXPECT_EQ (PatchXmlDocument::parseStateBlock (state.getData(), (int) state.getSize()), nullptr) << sequence;
+    }
+    const std::string good = "<a>\xc4\x9e\xe2\x82\xac\xf0\x9f\x8e\xb5\xef\xbf\xbf</a>";
+    EXPECT_NE (PatchXmlDocument::parseFileData (good.data(), good.size()), nullptr);
+
     EXPECT_EQ (PatchXmlDocument::parseFileData (nullptr, 10), nullptr);
     EXPECT_EQ (PatchXmlDocument::parseFileData (xml.data(), 0), nullptr);
 }
