@@ -1,4 +1,5 @@
 #include "engine/PatchXml.h"
+#include "engine/PatchXmlNumberText.h"
 
 #include <cfloat>
 #include <cmath>
@@ -102,7 +103,7 @@ juce::String valueText (float v, int maxValue, bool isChoice)
         return juce::String ((long long) juce::jlimit (-1.0e15f, 1.0e15f, index));
     }
 
-    return juce::String ((double) v, 5);
+    return numberText (v);
 }
 
 juce::String valueType (int maxValue)

@@ -58,7 +58,8 @@ namespace PatchXml
     std::optional<double> readDecimal (const juce::String& text);
 
     // The text and the type attribute of a Value element for a normalised value v of a
-    // parameter with the given descriptor scale (maxValue 0 marks the switch).
+    // parameter with the given descriptor scale (maxValue 0 marks the switch). Numbers are
+    // written by numberText (PatchXmlNumberText.h).
     juce::String valueText (float v, int maxValue, bool isChoice);
     juce::String valueType (int maxValue);
 

@@ -31,124 +31,40 @@ namespace
         return true;
     }
 
-    // The characters JUCE's parser reads as part of a name.
-    bool isNameCharacter (juce::juce_wchar c)
+    // Whether the bytes up to the first null are UTF-8 in its shortest form, as JUCE's strings
+    // need it: they size a copy by the characters decoded but copy the bytes, so an overlong
+    // sequence (which juce::CharPointer_UTF8::isValidString lets through) would overrun it.
+    bool isShortestFormUtf8 (const juce::uint8* bytes, size_t size)
     {
-        if (c < 128)
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                    || c == '_' || c == '-' || c == ':' || c == '.';
-
-        return c >= 160 && juce::CharacterFunctions::isLetterOrDigit (c);
-    }
-
-    // Reads the name at p as the parser would; false when JUCE's elements would refuse it.
-    bool readName (Pointer& p)
-    {
-        const auto start = p;
-        while (isNameCharacter (*p))
-            ++p;
-
-        return juce::XmlElement::isValidXmlName (juce::String (start, p));
-    }
-
-    struct Verdict
-    {
-        bool tooDeep = false;
-        bool badName = false;
-    };
-
-    // Moves p past the end of the tag it is inside, checking the attribute names on the way;
-    // returns whether the tag closed itself.
-    bool skipTag (Pointer& p, Verdict& verdict)
-    {
-        juce::juce_wchar quote = 0;
-
-        while (! p.isEmpty())
+        for (size_t i = 0; i < size && bytes[i] != 0;)
         {
-            const auto c = *p;
+            const auto lead = bytes[i];
+            int extra = 0;
+            juce::uint32 c = lead, lowest = 0;
 
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '/' && p[1] == '>')
-            {
-                p += 2;
-                return true;
-            }
-            else if (c == '>')
-            {
-                ++p;
+            if (lead < 0x80)                { ++i; continue; }
+            if (lead >= 0xc2 && lead < 0xe0) { extra = 1; c = lead & 0x1fu; lowest = 0x80; }
+            else if (lead >= 0xe0 && lead < 0xf0) { extra = 2; c = lead & 0x0fu; lowest = 0x800; }
+            else if (lead >= 0xf0 && lead < 0xf5) { extra = 3; c = lead & 0x07u; lowest = 0x10000; }
+            else return false;
+
+            if (size - i <= (size_t) extra)
                 return false;
-            }
-            else if (isNameCharacter (c))
+
+            for (int k = 1; k <= extra; ++k)
             {
-                if (! readName (p))
-                    verdict.badName = true;
-                continue;
+                if ((bytes[i + (size_t) k] & 0xc0) != 0x80)
+                    return false;
+                c = (c << 6) | (bytes[i + (size_t) k] & 0x3fu);
             }
 
-            ++p;
+            if (c < lowest || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+                return false;
+
+            i += (size_t) extra + 1;
         }
 
-        return false;
-    }
-
-    // Walks the tags as JUCE's parser does, stopping at the first reason to refuse the text.
-    Verdict scan (const juce::String& text, int depthLimit)
-    {
-        Verdict verdict;
-        auto p = text.getCharPointer();
-        int depth = 0;
-
-        while (! p.isEmpty() && ! verdict.tooDeep && ! verdict.badName)
-        {
-            if (*p != '<')
-            {
-                ++p;
-                continue;
-            }
-
-            if (startsWith (p, "<!--"))
-            {
-                if (! skipPast (p, "-->"))
-                    break;
-            }
-            else if (startsWith (p, "<![CDATA["))
-            {
-                if (! skipPast (p, "]]>"))
-                    break;
-            }
-            else if (startsWith (p, "<?"))
-            {
-                if (! skipPast (p, "?>"))
-                    break;
-            }
-            else if (startsWith (p, "</"))
-            {
-                depth = juce::jmax (0, depth - 1);
-                if (! skipPast (p, ">"))
-                    break;
-            }
-            else
-            {
-                if (++depth > depthLimit)
-                    verdict.tooDeep = true;
-
-                p = (p + 1).findEndOfWhitespace();
-                if (! readName (p))
-                    verdict.badName = true;
-                else if (skipTag (p, verdict))
-                    --depth;
-            }
-        }
-
-        return verdict;
+        return true;
     }
 
     // The bytes as text when they are UTF-8; a terminated copy keeps the decoding inside them.
@@ -159,7 +75,8 @@ namespace
             terminated.copyFrom (data, 0, size);
 
         const auto* utf8 = static_cast<const char*> (terminated.getData());
-        if (size > (size_t) std::numeric_limits<int>::max() || ! juce::CharPointer_UTF8::isValidString (utf8, (int) size))
+        if (size > (size_t) std::numeric_limits<int>::max() || ! juce::CharPointer_UTF8::isValidString (utf8, (int) size)
+             || ! isShortestFormUtf8 (static_cast<const juce::uint8*> (terminated.getData()), size))
             return false;
 
         text = juce::String (juce::CharPointer_UTF8 (utf8));
@@ -183,26 +100,10 @@ namespace
     }
 }
 
-bool nestsDeeperThan (const juce::String& text, int limit)
-{
-    return scan (text, limit).tooDeep;
-}
-
-bool hasOnlyValidNames (const juce::String& text)
-{
-    return ! scan (text, std::numeric_limits<int>::max()).badName;
-}
-
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 {
-    // Past the declaration, a processing instruction followed by text sends JUCE's parser into
-    // an endless loop; a patch has none.
     auto body = text;
-    if (! skipDeclaration (body) || body.contains ("<!DOCTYPE") || body.contains ("<?"))
-        return {};
-
-    const auto verdict = scan (body, maxNestingDepth);
-    if (verdict.tooDeep || verdict.badName)
+    if (! skipDeclaration (body) || check (body) != Refusal::none)
         return {};
 
     return juce::parseXML (body);

@@ -5,14 +5,14 @@
 // Parsing of patch XML that arrives from outside: a host's project or a preset file, either of
 // which anyone can hand around.
 //
-// juce::XmlDocument parses, copies and frees elements recursively, so a document nested a few
-// hundred thousand levels deep exhausts the stack, its DTD entity expansion can recurse without
-// end, and a processing instruction followed by text inside an element makes it loop forever.
-// A patch is five levels deep and has neither a DTD nor processing instructions (beyond the
-// declaration), so documents with one or nested deeper than maxNestingDepth are refused before
-// JUCE sees them. So are documents with
-// element or attribute names that JUCE's parser reads but its elements then assert on (such
-// as names beginning with a digit): a patch never has them.
+// juce::XmlDocument reads most documents well, but a few make it misbehave: it parses, copies
+// and frees elements recursively, so nesting a few hundred thousand levels deep exhausts the
+// stack; a DTD's entities expand without limit; a processing instruction inside an element
+// followed by text sends it into an endless loop; a hexadecimal character reference that runs
+// to the end of the text makes it read past that end; and names it reads but its elements do
+// not accept (such as names beginning with a digit) trip its assertions. Such documents are
+// refused before JUCE sees them; every other document is JUCE's to read, with the result it
+// gives. A patch is five levels deep and has none of these.
 namespace PatchXmlDocument
 {
     inline constexpr int maxNestingDepth = 64;
@@ -30,10 +30,17 @@ namespace PatchXmlDocument
     // are no XML (JUCE would assert on them and may decode past their end).
     std::unique_ptr<juce::XmlElement> parseFileData (const void* data, size_t sizeInBytes);
 
-    // Whether the text's elements nest deeper than the limit, counted as JUCE's parser counts
-    // them (comments, CDATA and quoted attribute values hold no tags).
-    bool nestsDeeperThan (const juce::String& text, int limit);
+    enum class Refusal
+    {
+        none,                  // JUCE's parser reads the text safely, whatever it makes of it
+        tooDeep,               // elements nest deeper than the limit
+        documentType,          // a DTD that the parser would read
+        instructionBeforeText, // a processing instruction followed by text inside an element
+        readsPastEnd,          // a character reference that runs to the end of the text
+        badName                // an element or attribute name JUCE's elements assert on
+    };
 
-    // Whether every element and attribute name in the text is one JUCE accepts.
-    bool hasOnlyValidNames (const juce::String& text);
+    // Why JUCE's parser must not be given the text, found by walking it as the parser would.
+    // The depth limit is at most maxNestingDepth.
+    Refusal check (const juce::String& text, int depthLimit = maxNestingDepth);
 }

@@ -1,5 +1,6 @@
 #include "engine/PatchXml.h"
 #include "engine/PatchXmlDocument.h"
+#include "engine/PatchXmlNumberText.h"
 
 #include "PatchXmlTestSupport.h"
 
@@ -7,6 +8,10 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
 
 TEST (PatchXmlNumbers, IntegersReadLikeTheFormatAlwaysHas)
 {
@@ -84,6 +89,103 @@ TEST (PatchXmlNumbers, ValuesAreWrittenAsTheFormatWantsThem)
     EXPECT_EQ (PatchXml::valueType (2), juce::String ("number"));
 }
 
+namespace
+{
+struct NumberCase
+{
+    float v;
+    std::string text;
+};
+
+// k/64 is k x 1562.5 hundred-thousandths: every odd k is an exact tie, which rounds up.
+std::string sixtyFourthText (int k)
+{
+    const auto units = (k * 15625 + 5) / 10;
+    char text[16];
+    std::snprintf (text, sizeof (text), "%d.%05d", units / 100000, units % 100000);
+    return text;
+}
+
+std::vector<NumberCase> numberCases()
+{
+    std::vector<NumberCase> cases;
+    for (int k = 0; k <= 64; ++k)
+        cases.push_back ({ (float) k / 64.0f, sixtyFourthText (k) });
+
+    const auto above = [] (float v) { return std::nextafter (v, 2.0f); };
+    const NumberCase others[] = {
+        // Ties that JUCE's String (double, 5) takes to the even neighbour.
+        { 1.0f / 64.0f, "0.01563" },  { 5.0f / 64.0f, "0.07813" },  { 0.515625f, "0.51563" },
+        // The floats nearest 0.000005 and 0.999995 lie just below them; the next ones up round up.
+        { 0.000005f, "0.00000" },     { above (0.000005f), "0.00001" },
+        { 0.999995f, "0.99999" },     { above (0.999995f), "1.00000" },
+        { 0.999999f, "1.00000" },     { std::nextafter (1.0f, 0.0f), "1.00000" },
+        { -0.0f, "0.00000" },         { 0.123456f, "0.12346" },     { 0.5f, "0.50000" },
+    };
+    cases.insert (cases.end(), std::begin (others), std::end (others));
+    return cases;
+}
+} // namespace
+
+TEST (PatchXmlNumbers, NumbersAreWrittenWithFiveDecimalsRoundedHalfAwayFromZero)
+{
+    int tiesJuceRoundsToEven = 0;
+    for (const auto& c : numberCases())
+    {
+        EXPECT_EQ (PatchXml::numberText (c.v).toStdString(), c.text) << c.v;
+        EXPECT_EQ (PatchXml::valueText (c.v, 1, false).toStdString(), c.text) << c.v;
+        if (juce::String ((double) c.v, 5).toStdString() != c.text)
+            ++tiesJuceRoundsToEven;
+    }
+    EXPECT_GT (tiesJuceRoundsToEven, 16); // the table does reach the cases that matter
+
+    // Values no parameter holds still get their sign and whole digits.
+    EXPECT_EQ (PatchXml::numberText (-0.25f), juce::String ("-0.25000"));
+    EXPECT_EQ (PatchXml::numberText (-1.0f / 64.0f), juce::String ("-0.01563"));
+    EXPECT_EQ (PatchXml::numberText (1234.515625f), juce::String ("1234.51563"));
+    EXPECT_EQ (PatchXml::numberText (1.0e20f), juce::String ((double) 1.0e20f, 5));
+}
+
+TEST (PatchXmlNumbers, EveryNumberSurvivesAPresetFileRoundTrip)
+{
+    for (const auto& c : numberCases())
+    {
+        SCOPED_TRACE (c.text);
+        PondrelTX5148AudioProcessor saved;
+        saved.programs[0].values[0][2] = c.v;
+        saved.programs[0].values[0][9] = c.v;
+        saved.setCurrentProgram (0);
+
+        const auto text = PatchXmlTestSupport::presetFileText (saved);
+        EXPECT_NE (text.find (">" + c.text + "</Value>"), std::string::npos);
+
+        const auto xml = PatchXmlDocument::parse (text);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_FALSE (saved.isPresetDifferent (xml.get()));
+
+        PondrelTX5148AudioProcessor loaded;
+        loaded.prepareToPlay (48000.0, 512);
+        EXPECT_EQ (loaded.loadStateFromXml (xml.get(), true), 1);
+        EXPECT_FALSE (loaded.isPresetDifferent (xml.get()));
+        // Written again, the file is the same byte for byte.
+        EXPECT_EQ (PatchXmlTestSupport::presetFileText (loaded), text);
+    }
+}
+
+TEST (PatchXmlNumbers, NegativeZeroReadFromAFileIsWrittenWithoutSign)
+{
+    PondrelTX5148AudioProcessor p;
+    const auto xml = PatchXmlDocument::parse ("<movaraPatch><Properties deviceProductID=\"com.movara.PondrelTX5148\">"
+                                              "<Value property=\"freqLevel4\">-0</Value><Value property=\"level\">-0.0</Value>"
+                                              "</Properties></movaraPatch>");
+    ASSERT_EQ (p.loadStateFromXml (xml.get(), true), 1);
+
+    const auto text = PatchXmlTestSupport::presetFileText (p);
+    EXPECT_EQ (text.find ("-0"), std::string::npos);
+    EXPECT_NE (text.find ("\"freqLevel4\" type=\"number\">0.00000<"), std::string::npos);
+    EXPECT_FALSE (p.isPresetDifferent (xml.get()));
+}
+
 TEST (PatchXmlNumbers, ComparisonToleratesOnlyTheRoundingToFiveDecimals)
 {
     const auto fromFile = [] (const char* text, int maxValue) { return *PatchXml::readComparedValue (text, maxValue); };
@@ -106,42 +208,136 @@ TEST (PatchXmlNumbers, ComparisonToleratesOnlyTheRoundingToFiveDecimals)
 
 TEST (PatchXmlDocumentGuard, CountsNestingAsTheParserDoes)
 {
+    using PatchXmlDocument::Refusal;
     const auto nested = [] (int depth)
     {
         return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
     };
+    const auto check = [] (const juce::String& text, int limit) { return PatchXmlDocument::check (text, limit); };
 
-    EXPECT_FALSE (PatchXmlDocument::nestsDeeperThan (nested (64), 64));
-    EXPECT_TRUE (PatchXmlDocument::nestsDeeperThan (nested (65), 64));
+    EXPECT_EQ (check (nested (64), 64), Refusal::none);
+    EXPECT_EQ (check (nested (65), 64), Refusal::tooDeep);
     // Siblings, self-closing elements, comments, CDATA and quoted '>' or "/>" nest nothing.
-    EXPECT_FALSE (PatchXmlDocument::nestsDeeperThan (juce::String::repeatedString ("<a/>", 1000), 2));
-    EXPECT_FALSE (PatchXmlDocument::nestsDeeperThan ("<r>" + juce::String::repeatedString ("<a></a>", 1000) + "</r>", 2));
-    EXPECT_FALSE (PatchXmlDocument::nestsDeeperThan ("<r><!-- <a><a><a> --><![CDATA[<a><a><a>]]></r>", 1));
+    EXPECT_EQ (check (juce::String::repeatedString ("<a/>", 1000), 2), Refusal::none);
+    EXPECT_EQ (check ("<r>" + juce::String::repeatedString ("<a></a>", 1000) + "</r>", 2), Refusal::none);
+    EXPECT_EQ (check ("<r><!-- <a><a><a> --><![CDATA[<a><a><a>]]></r>", 1), Refusal::none);
     // A "/>" inside a quoted value closes nothing, so this still nests three deep.
-    EXPECT_TRUE (PatchXmlDocument::nestsDeeperThan ("<a x='/>'><a y=\"/>\"><a>", 2));
+    EXPECT_EQ (check ("<a x='/>'><a y=\"/>\"><a>", 2), Refusal::tooDeep);
+    // The parser reads an unknown entity that begins with '<' as elements, where a closing tag
+    // closes nothing outside it: these still nest three deep.
+    EXPECT_EQ (check ("<a>&</x>;<a>&</x>;<a></a></a></a>", 2), Refusal::tooDeep);
+    EXPECT_EQ (check ("<a>&<a><a>;</a>", 2), Refusal::tooDeep);
+    // After the root element the parser stops reading.
+    EXPECT_EQ (check ("<a/>" + nested (10), 2), Refusal::none);
 }
 
-TEST (PatchXmlDocumentGuard, RefusesWhatJuceWouldTripOver)
+namespace
 {
-    EXPECT_NE (PatchXmlDocument::parse ("<movaraPatch version=\"1.0\"><Properties/></movaraPatch>"), nullptr);
-    EXPECT_EQ (PatchXmlDocument::parse (juce::String::repeatedString ("<a>", 200000)), nullptr);
-    EXPECT_EQ (PatchXmlDocument::parse ("<!DOCTYPE r [<!ENTITY a \"&a;\">]><r>&a;</r>"), nullptr);
-    // JUCE's parser never returns from this one.
-    EXPECT_EQ (PatchXmlDocument::parse ("<movaraPatch><?pi?>text</movaraPatch>"), nullptr);
-    EXPECT_EQ (PatchXmlDocument::parse ("<?xml version=\"1.0\"?><a/><?xml version=\"1.0\"?>"), nullptr);
+const juce::String ownPresetHead = "<movaraPatch version=\"1.0\"><DeviceName>Pondrel TX5148</DeviceName>"
+                                   "<Properties deviceProductID=\"com.movara.PondrelTX5148\" deviceVersion=\"1.1.0\" presetVersion=\"1.0\">";
+const juce::String levelValue = "<Value property=\"level\" type=\"number\">0.25000</Value>";
+
+// A preset file setting the level to 0.25, with text put before, inside and after it.
+juce::String presetWith (const juce::String& before, const juce::String& inside, const juce::String& after = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + before + ownPresetHead + inside + levelValue
+           + "</Properties></movaraPatch>" + after;
+}
+} // namespace
+
+TEST (PatchXmlDocumentGuard, RefusesOnlyWhatJuceCannotReadSafely)
+{
+    using PatchXmlDocument::Refusal;
+    const struct { const char* name; juce::String text; Refusal refusal; } unsafe[] = {
+        { "deep nesting",                     juce::String::repeatedString ("<a>", 200000),                  Refusal::tooDeep },
+        { "nesting through entity names",     "<r>" + juce::String::repeatedString ("<a>&</x>;", 100000),    Refusal::tooDeep },
+        { "entity declarations",              "<!DOCTYPE r [<!ENTITY a \"&a;\">]><r>&a;</r>",               Refusal::documentType },
+        { "a DTD after a comment",            "<!-- c --><?pi?>\n<!DOCTYPE r><r/>",                          Refusal::documentType },
+        { "instruction followed by text",     "<movaraPatch><?pi?>text</movaraPatch>",                      Refusal::instructionBeforeText },
+        { "text, instruction, comment, text", "<a>x<?pi?> <!-- c --> y</a>",                                 Refusal::instructionBeforeText },
+        { "instruction then an entity",       "<a> <?pi?>&amp;</a>",                                         Refusal::instructionBeforeText },
+        { "instruction in an entity's text",  "<r>&<a><?pi?>t</a>;</r>",                                     Refusal::instructionBeforeText },
+        { "hex reference at the end",         "<a>&#x",                                                      Refusal::readsPastEnd },
+        { "hex reference in a value's end",   "<a b=\"&#x4",                                                 Refusal::readsPastEnd },
+        { "hex reference in an entity",       "<r>&<b>&#x;</r>",                                             Refusal::readsPastEnd },
+        { "hex reference cut by its entity",  "<r>&<b>&#x1;</r>",                                            Refusal::readsPastEnd },
+        { "element name with a digit",        "<1a/>",                                                       Refusal::badName },
+        { "attribute name with a digit",      "<a 1b=\"x\"/>",                                               Refusal::badName },
+        { "child name with a dash",           "<a><-b/></a>",                                                Refusal::badName },
+        { "attribute name with a dot",        "<a .c='x'/>",                                                 Refusal::badName },
+        { "name after a gap",                 "< 9/>",                                                       Refusal::badName },
+        { "name after a gap and an instruction", "< <?pi?>9/>",                                              Refusal::badName },
+        { "digit attribute after another",    "<a b='1' 2='3'/>",                                            Refusal::badName },
+    };
+
+    for (const auto& c : unsafe)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (PatchXmlDocument::check (c.text), c.refusal);
+        EXPECT_EQ (PatchXmlDocument::parse (c.text), nullptr);
+    }
+
+    // Documents JUCE reads safely load exactly as JUCE reads them.
+    const struct { const char* name; juce::String text; } safe[] = {
+        { "stylesheet instruction before the root", presetWith ("<?xml-stylesheet href=\"a.xsl\"?>\r\n", {}) },
+        { "instructions and comments before it",    presetWith ("<!-- a --> <?one?><?two x?>\n<!-- <!DOCTYPE r> -->", {}) },
+        { "\"<?\" in a comment",                    presetWith ("<!-- <?pi?> text -->", "<!-- <? --> ") },
+        { "\"<?\" in an attribute value",           presetWith ({}, "<Value property=\"x\" note=\"<?pi?>text\">1</Value>") },
+        { "\"<?\" in the root's attribute",         presetWith ({}, {}).replace ("version=\"1.0\">", "version=\"1.0 <?\">") },
+        { "instruction before an element",          presetWith ({}, " <?pi?>\r\n <?pi?><!-- c -->") },
+        { "instruction in CDATA",                   presetWith ({}, "<Value property=\"x\"><![CDATA[<?pi?>text]]></Value>") },
+        { "instruction and text after the root",    presetWith ({}, {}, "\r\n<?pi?>text<?xml version=\"1.0\"?>") },
+        { "character references",                   presetWith ({}, "<Value property=\"&#x78;\">&#120;&#x7a;</Value>") },
+        { "an element read from an entity name",    presetWith ({}, "<Value property=\"x\">&<i/>;</Value>") },
+    };
+
+    for (const auto& c : safe)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (PatchXmlDocument::check (c.text), Refusal::none);
+
+        const auto xml = PatchXmlDocument::parse (c.text);
+        const auto juceReads = juce::parseXML (c.text);
+        ASSERT_NE (xml, nullptr);
+        ASSERT_NE (juceReads, nullptr);
+        EXPECT_TRUE (xml->isEquivalentTo (juceReads.get(), false));
+
+        PondrelTX5148AudioProcessor p;
+        EXPECT_EQ (p.loadStateFromXml (xml.get(), true), 1);
+        EXPECT_FLOAT_EQ (p.levelParameter->get(), 0.25f);
+        EXPECT_FALSE (p.isPresetDifferent (xml.get()));
+
+        // As a host state and as a preset file's bytes too.
+        PatchXmlTestSupport::setState (p, c.text);
+        EXPECT_NE (p.lastLoadedState, nullptr);
+        const auto bytes = c.text.toStdString();
+        EXPECT_NE (PatchXmlDocument::parseFileData (bytes.data(), bytes.size()), nullptr);
+    }
+
+    // The fuzzing seeds of this kind load as well.
+    {
+        juce::MemoryBlock data;
+        ASSERT_TRUE (PatchXmlTestSupport::fixture ("instructions-preset.mtxp").loadFileAsData (data));
+        const auto preset = PatchXmlDocument::parseFileData (data.getData(), data.getSize());
+        PondrelTX5148AudioProcessor p;
+        EXPECT_EQ (p.loadStateFromXml (preset.get(), true), 1);
+        EXPECT_FLOAT_EQ (p.levelParameter->get(), 0.5f);
+        EXPECT_FLOAT_EQ (p.freqLevel1Parameter->get(), 0.01563f);
+
+        PatchXmlTestSupport::setState (p, PatchXmlTestSupport::fixture ("entity-elements-host-state.xml").loadFileAsString());
+        EXPECT_EQ (p.programs[0].presetPath[0], juce::String ("<?a?>.mtxp"));
+        EXPECT_FLOAT_EQ (p.programs[0].values[0][9], 0.25f);
+        EXPECT_FLOAT_EQ (p.programs[0].values[1][3], 0.51563f);
+    }
+
     EXPECT_EQ (PatchXmlDocument::parse (""), nullptr);
     EXPECT_EQ (PatchXmlDocument::parse ("not xml"), nullptr);
 
-    // Names JUCE's parser reads but its elements assert on.
-    for (const char* text : { "<1a/>", "<a 1b=\"x\"/>", "<a><-b/></a>", "<a .c='x'/>", "< 9/>", "<a b='1' 2/>" })
+    // Names that JUCE accepts, or never makes an attribute of (the last one JUCE reports as an error).
+    for (const char* text : { "<a b='1'/>", "<a:b c-d=\"1\" e.f='x'>text 1 -2 .3</a:b>", "<a x='<1 -2>'/>", "< a/>", "<a b='1' 2/>" })
     {
-        EXPECT_FALSE (PatchXmlDocument::hasOnlyValidNames (text)) << text;
-        EXPECT_EQ (PatchXmlDocument::parse (text), nullptr) << text;
-    }
-    for (const char* text : { "<a b='1'/>", "<a:b c-d=\"1\" e.f='x'>text 1 -2 .3</a:b>", "<a x='<1 -2>'/>", "< a/>" })
-    {
-        EXPECT_TRUE (PatchXmlDocument::hasOnlyValidNames (text)) << text;
-        EXPECT_NE (PatchXmlDocument::parse (text), nullptr) << text;
+        EXPECT_EQ (PatchXmlDocument::check (text), Refusal::none) << text;
+        EXPECT_EQ (PatchXmlDocument::parse (text) != nullptr, juce::parseXML (text) != nullptr) << text;
     }
 
     // A declaration of another encoding is skipped, as JUCE skips it, without its assertion.
@@ -191,6 +387,21 @@ TEST (PatchXmlDocumentGuard, FileBytesAreDecodedOnlyWhenTheyAreText)
     // Bytes that are no UTF-8, one of them a lead byte at the very end.
     for (const auto& bad : { xml + "\xf0", std::string ("<a>\xff\xfe\xfd</a>"), xml.substr (0, 10) + "\xc3" })
         EXPECT_EQ (PatchXmlDocument::parseFileData (bad.data(), bad.size()), nullptr);
+
+    // Overlong forms and surrogates: JUCE's strings would copy more bytes than they sized for.
+    for (const char* sequence : { "\xc1\xba", "\xc0\x80", "\xe0\x81\xba", "\xf0\x80\x81\xba", "\xed\xa0\x80", "\xf4\x90\x80\x80" })
+    {
+        const auto bad = "<a>" + juce::String::repeatedString (sequence, 64).toStdString() + "</a>";
+        EXPECT_EQ (PatchXmlDocument::parseFileData (bad.data(), bad.size()), nullptr) << sequence;
+        const auto block = PatchXmlTestSupport::stateBlock ({});
+        juce::MemoryBlock state (block.getData(), 8);
+        state.append (bad.data(), bad.size());
+        auto* words = static_cast<juce::uint32*> (state.getData());
+        words[1] = juce::ByteOrder::swapIfBigEndian ((juce::uint32) bad.size());
+        EXPECT_EQ (PatchXmlDocument::parseStateBlock (state.getData(), (int) state.getSize()), nullptr) << sequence;
+    }
+    const std::string good = "<a>\xc4\x9e\xe2\x82\xac\xf0\x9f\x8e\xb5\xef\xbf\xbf</a>";
+    EXPECT_NE (PatchXmlDocument::parseFileData (good.data(), good.size()), nullptr);
 
     EXPECT_EQ (PatchXmlDocument::parseFileData (nullptr, 10), nullptr);
     EXPECT_EQ (PatchXmlDocument::parseFileData (xml.data(), 0), nullptr);
