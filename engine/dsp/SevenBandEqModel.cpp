@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -19,6 +20,24 @@ namespace
         active = 2,
         fadingOut = 3
     };
+
+    bool isNonFinite (float sample) noexcept
+    {
+        uint32_t bits;
+        std::memcpy (&bits, &sample, sizeof (bits));
+        return (bits & 0x7f800000u) == 0x7f800000u;   // all exponent bits set: infinity or NaN
+    }
+
+    // Integer tests only, so that the loop vectorises without reordering any float arithmetic.
+    bool hasNonFiniteSample (const float* samples, int numSamples) noexcept
+    {
+        bool found = false;
+
+        for (int i = 0; i < numSamples; ++i)
+            found |= isNonFinite (samples[i]);
+
+        return found;
+    }
 }
 
 SevenBandEqModel::SevenBandEqModel (const ModelVoicing& voicingToUse)
@@ -282,6 +301,15 @@ void SevenBandEqModel::processChannels (float* const (&channels)[numChannels], i
     }
 
     clearStateIfNotFinite();
+    silenceNonFiniteOutput (channels, numSamples);
+}
+
+template <std::size_t numChannels>
+void SevenBandEqModel::silenceNonFiniteOutput (float* const (&channels)[numChannels], int numSamples)
+{
+    for (float* samples : channels)
+        if (hasNonFiniteSample (samples, numSamples))
+            std::replace_if (samples, samples + numSamples, isNonFinite, 0.0f);
 }
 
 void SevenBandEqModel::stepBypassFade()
