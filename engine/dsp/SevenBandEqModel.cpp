@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace
 {
     constexpr int onBypassIndex = 0;
@@ -28,15 +30,31 @@ namespace
         return (bits & 0x7f800000u) == 0x7f800000u;   // all exponent bits set: infinity or NaN
     }
 
-    // Integer tests only, so that the loop vectorises without reordering any float arithmetic.
-    bool hasNonFiniteSample (const float* samples, int numSamples) noexcept
+    // The same test on four samples of every channel at a time, as integers: one pass over the
+    // block that costs little beside the band loops.
+    template <std::size_t numChannels>
+    bool hasNonFiniteSample (float* const (&channels)[numChannels], int numSamples) noexcept
     {
-        bool found = false;
+        const __m128i exponentBits = _mm_set1_epi32 (0x7f800000);
+        __m128i found = _mm_setzero_si128();
+        int i = 0;
 
-        for (int i = 0; i < numSamples; ++i)
-            found |= isNonFinite (samples[i]);
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            for (const float* samples : channels)
+            {
+                const __m128i bits = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (samples + i));
+                found = _mm_or_si128 (found, _mm_cmpeq_epi32 (_mm_and_si128 (bits, exponentBits), exponentBits));
+            }
+        }
 
-        return found;
+        bool anyFound = _mm_movemask_epi8 (found) != 0;
+
+        for (; i < numSamples; ++i)
+            for (const float* samples : channels)
+                anyFound = anyFound || isNonFinite (samples[i]);
+
+        return anyFound;
     }
 }
 
@@ -307,8 +325,8 @@ void SevenBandEqModel::processChannels (float* const (&channels)[numChannels], i
 template <std::size_t numChannels>
 void SevenBandEqModel::silenceNonFiniteOutput (float* const (&channels)[numChannels], int numSamples)
 {
-    for (float* samples : channels)
-        if (hasNonFiniteSample (samples, numSamples))
+    if (hasNonFiniteSample (channels, numSamples))
+        for (float* samples : channels)
             std::replace_if (samples, samples + numSamples, isNonFinite, 0.0f);
 }
 
