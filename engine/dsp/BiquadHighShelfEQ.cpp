@@ -9,6 +9,12 @@ BiquadHighShelfEQ::BiquadHighShelfEQ()
 
 void BiquadHighShelfEQ::update()
 {
+    if (isCentreAtOrAboveHalfTheRate())
+    {
+        setPassThroughTarget();
+        return;
+    }
+
     // Same single-precision A, w0, sin and cos as the peaking band.
     const float A = std::pow (10.0f, (gain * 30.0f - 15.0f) / 40.0f);
     const float w0 = frequency * 6.2831855f / sampleRate;

@@ -37,6 +37,12 @@ void BiquadPeakEQ::initialise()
 
 void BiquadPeakEQ::update()
 {
+    if (isCentreAtOrAboveHalfTheRate())
+    {
+        setPassThroughTarget();
+        return;
+    }
+
     // All of the design runs in float with the float library functions.
     const float A = std::pow (10.0f, (gain * 30.0f - 15.0f) / 40.0f);
     const float w0 = frequency * 6.2831855f / sampleRate;
@@ -54,8 +60,32 @@ void BiquadPeakEQ::update()
     setTarget (b0, b1, b2, a1, a2);
 }
 
+bool BiquadPeakEQ::isCentreAtOrAboveHalfTheRate() const
+{
+    // Written as "not below" so that a sample rate that is not a positive number counts too.
+    return ! (frequency < 0.5f * sampleRate);
+}
+
+void BiquadPeakEQ::setPassThroughTarget()
+{
+    setTarget (1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
 void BiquadPeakEQ::setTarget (float b0, float b1, float b2, float a1, float a2)
 {
+    // Both poles strictly inside the unit circle (the stability triangle of a1 and a2). A centre
+    // within about 0.01 % below half the rate can still round to a design that fails this; such
+    // a band passes the signal unchanged like one at or above half the rate. Every design that
+    // passes is used as it is.
+    const double poleProduct = static_cast<double> (a2);
+    const double poleSum = static_cast<double> (a1);
+
+    if (! (std::abs (poleProduct) < 1.0 && std::abs (poleSum) < 1.0 + poleProduct))
+    {
+        b0 = 1.0f;
+        b1 = b2 = a1 = a2 = 0.0f;
+    }
+
     targetCoefficients.b0 = static_cast<double> (b0);
     targetCoefficients.b1 = static_cast<double> (b1);
     targetCoefficients.b2 = static_cast<double> (b2);

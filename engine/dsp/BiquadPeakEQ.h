@@ -41,7 +41,13 @@ public:
     const BiquadRunState& getRunState() const { return run; }
 
 protected:
-    // Stores a single-precision design as the new target and starts a ramp towards it.
+    // A band has no stable design with its centre at or above half the sample rate (its poles
+    // fall on or outside the unit circle, or the centre aliases): it then passes the signal
+    // unchanged, whatever its gain, and a gain change ramps from pass-through to pass-through.
+    bool isCentreAtOrAboveHalfTheRate() const;
+    void setPassThroughTarget();
+    // Stores a single-precision design as the new target and starts a ramp towards it; a design
+    // with a pole on or outside the unit circle is replaced by pass-through.
     void setTarget (float b0, float b1, float b2, float a1, float a2);
 
     float gain = 0.5f;

@@ -79,6 +79,11 @@ private:
     void runChain (Chain chain, int numSamples);
     // A non-finite input sample would otherwise poison the filter memory for good.
     void clearStateIfNotFinite();
+    // No infinity or NaN leaves a model, whether it came in with the input (passed on by the
+    // filters or by a bypassed model) or a loud input overflowed the float output: such samples
+    // become silence. Checked once per block, outside the band loops.
+    template <std::size_t numChannels>
+    void silenceNonFiniteOutput (float* const (&channels)[numChannels], int numSamples);
     void freeDryCopies();
 
     const ModelVoicing& voicing;

@@ -87,7 +87,8 @@ struct ModelPair
 };
 
 // Noise whose loudness wanders, with silent stretches so that the filters ring down into
-// denormal territory, and now and then a non-finite sample that must clear the filters.
+// denormal territory, and now and then a non-finite sample that must clear the filters and
+// come out as silence.
 std::vector<float> makeSignal (juce::Random& random, size_t length)
 {
     std::vector<float> x (length);
@@ -246,7 +247,10 @@ INSTANTIATE_TEST_SUITE_P (Scripts, DspGolden, ::testing::Values (
     GoldenCase { Voicing::bass,   32000.0f,  Channels::stereo,      Denormals::flushed, 5 },
     GoldenCase { Voicing::wide,   48000.0f,  Channels::mono,        Denormals::flushed, 6 },
     GoldenCase { Voicing::guitar, 44100.0f,  Channels::stereo,      Denormals::kept,    7 },
-    GoldenCase { Voicing::wide,   44100.0f,  Channels::stereo,      Denormals::flushed, 8 }),
+    GoldenCase { Voicing::wide,   44100.0f,  Channels::stereo,      Denormals::flushed, 8 },
+    // Rates at which some bands pass the signal unchanged, until the script re-prepares.
+    GoldenCase { Voicing::bass,   8000.0f,   Channels::stereo,      Denormals::kept,    9 },
+    GoldenCase { Voicing::wide,   11025.0f,  Channels::alternating, Denormals::flushed, 10 }),
     [] (const auto& testInfo) { return describe (testInfo.param); });
 
 // A band on its own, as process() runs it: stereo and mono calls mixed, ramps restarted.

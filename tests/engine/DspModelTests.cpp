@@ -293,7 +293,10 @@ TEST (DspModel, NonFiniteInputDoesNotPoisonLaterBlocks)
                     model.processStereo (left.data(), right.data(), 256);
                 else
                     model.processMono (left.data(), 256);
-                EXPECT_FALSE (allFinite (left));
+                // What the bad sample reached comes out as silence, not as infinity or NaN.
+                EXPECT_TRUE (allFinite (left));
+                EXPECT_EQ (left[100], 0.0f);
+                EXPECT_NE (left[99], 0.0f);
 
                 // The reference sees silence instead, which leaves its filters at rest too.
                 std::vector<float> silentLeft (256, 0.0f), silentRight (256, 0.0f);
@@ -316,4 +319,54 @@ TEST (DspModel, NonFiniteInputDoesNotPoisonLaterBlocks)
                 EXPECT_TRUE (allFinite (a));
                 EXPECT_TRUE (sameBits (a, c));
             }
+}
+
+// No infinity or NaN leaves a model, wherever it would come from: a finite input loud enough to
+// overflow the float output, or a non-finite input that a bypassed model passes on. Those samples
+// become silence; every other sample is as computed.
+TEST (DspModel, NoNonFiniteSampleLeavesTheModel)
+{
+    const float loud = std::numeric_limits<float>::max() / 2.0f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+
+    for (bool stereo : { false, true })
+    {
+        SCOPED_TRACE (stereo ? "stereo" : "mono");
+
+        // Every band and the level at +15 dB: the loud samples overflow a float.
+        BossGE7 boosted, quiet;
+        prepareModel (boosted, 48000.0f, 256, 1.0f, std::vector<float> (8, 1.0f));
+        prepareModel (quiet, 48000.0f, 256, 1.0f, std::vector<float> (8, 1.0f));
+        auto left = noise (256, 19), right = noise (256, 20);
+        auto expectedLeft = left, expectedRight = right;
+        for (size_t i = 64; i < 72; ++i)
+            left[i] = right[i] = (i % 2 == 0 ? loud : -loud);
+        processBlock (boosted, stereo, left, right);
+        processBlock (quiet, stereo, expectedLeft, expectedRight);
+
+        EXPECT_TRUE (allFinite (left) && allFinite (right));
+        for (size_t i = 0; i < 64; ++i)
+            ASSERT_EQ (left[i], expectedLeft[i]) << i;   // untouched before the loud stretch
+        EXPECT_EQ (left[64], 0.0f);                       // 15 dB above the largest float
+
+        // Bypassed, a model passes its input on: all but the non-finite samples.
+        BossGE7B bypassed;
+        prepareModel (bypassed, 48000.0f, 256, 0.0f, colouring);
+        const auto dry = noise (256, 21);
+        auto l = dry, r = dry;
+        l[10] = nan;
+        l[11] = inf;
+        r[12] = -inf;
+        processBlock (bypassed, stereo, l, r);
+
+        for (size_t i = 0; i < dry.size(); ++i)
+        {
+            ASSERT_EQ (l[i], i == 10 || i == 11 ? 0.0f : dry[i]) << i;
+            if (stereo)
+            {
+                ASSERT_EQ (r[i], i == 12 ? 0.0f : dry[i]) << i;
+            }
+        }
+    }
 }

@@ -56,6 +56,9 @@ public:
 
     virtual void update()
     {
+        if (passesSignalUnchanged())
+            return setTarget (1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+
         const float A = std::pow (10.0f, (gain * 30.0f - 15.0f) / 40.0f);
         const float w0 = frequency * 6.2831855f / sampleRate;
         const float sn = std::sin (w0);
@@ -99,8 +102,19 @@ public:
     }
 
 protected:
+    // No stable design exists with the centre at or above half the rate: the band passes.
+    bool passesSignalUnchanged() const { return ! (frequency < 0.5f * sampleRate); }
+
     void setTarget (float b0, float b1, float b2, float a1, float a2)
     {
+        // A design with a pole on or outside the unit circle passes the signal unchanged too.
+        const bool stable = std::abs ((double) a2) < 1.0 && std::abs ((double) a1) < 1.0 + (double) a2;
+        if (! stable)
+        {
+            b0 = 1.0f;
+            b1 = b2 = a1 = a2 = 0.0f;
+        }
+
         targetCoefficients.b0 = static_cast<double> (b0);
         targetCoefficients.b1 = static_cast<double> (b1);
         targetCoefficients.b2 = static_cast<double> (b2);
@@ -172,6 +186,9 @@ class BiquadHighShelfEQ : public BiquadPeakEQ
 public:
     void update() override
     {
+        if (passesSignalUnchanged())
+            return setTarget (1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+
         const float A = std::pow (10.0f, (gain * 30.0f - 15.0f) / 40.0f);
         const float w0 = frequency * 6.2831855f / sampleRate;
         const float sn = std::sin (w0);

@@ -154,6 +154,8 @@ public:
         }
 
         clearStateIfNotFinite();
+        silenceNonFinite (left, numSamples);
+        silenceNonFinite (right, numSamples);
     }
 
     void processMono (float* samples, int numSamples)
@@ -188,6 +190,7 @@ public:
         }
 
         clearStateIfNotFinite();
+        silenceNonFinite (samples, numSamples);
     }
 
 private:
@@ -310,6 +313,14 @@ private:
                 return;
             }
         }
+    }
+
+    // No infinity or NaN leaves the model: it becomes silence.
+    static void silenceNonFinite (float* samples, int numSamples)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            if (! std::isfinite (samples[i]))
+                samples[i] = 0.0f;
     }
 
     const std::array<float, numBands> bandFrequencies;
