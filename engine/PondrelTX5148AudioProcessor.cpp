@@ -1,6 +1,6 @@
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "editor/PondrelTX5148AudioProcessorEditor.h"
-#include "engine/FiniteSamples.h"
+#include "engine/dsp/FiniteSamples.h"
 
 #include <cmath>
 

@@ -1,12 +1,11 @@
 #include "engine/dsp/SevenBandEqModel.h"
 
+#include "engine/dsp/FiniteSamples.h"
 #include "engine/dsp/RampLength.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include <emmintrin.h>
 
 namespace
 {
@@ -22,40 +21,6 @@ namespace
         active = 2,
         fadingOut = 3
     };
-
-    bool isNonFinite (float sample) noexcept
-    {
-        uint32_t bits;
-        std::memcpy (&bits, &sample, sizeof (bits));
-        return (bits & 0x7f800000u) == 0x7f800000u;   // all exponent bits set: infinity or NaN
-    }
-
-    // The same test on four samples of every channel at a time, as integers: one pass over the
-    // block that costs little beside the band loops.
-    template <std::size_t numChannels>
-    bool hasNonFiniteSample (float* const (&channels)[numChannels], int numSamples) noexcept
-    {
-        const __m128i exponentBits = _mm_set1_epi32 (0x7f800000);
-        __m128i found = _mm_setzero_si128();
-        int i = 0;
-
-        for (; i + 4 <= numSamples; i += 4)
-        {
-            for (const float* samples : channels)
-            {
-                const __m128i bits = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (samples + i));
-                found = _mm_or_si128 (found, _mm_cmpeq_epi32 (_mm_and_si128 (bits, exponentBits), exponentBits));
-            }
-        }
-
-        bool anyFound = _mm_movemask_epi8 (found) != 0;
-
-        for (; i < numSamples; ++i)
-            for (const float* samples : channels)
-                anyFound = anyFound || isNonFinite (samples[i]);
-
-        return anyFound;
-    }
 }
 
 SevenBandEqModel::SevenBandEqModel (const ModelVoicing& voicingToUse)
@@ -325,9 +290,8 @@ void SevenBandEqModel::processChannels (float* const (&channels)[numChannels], i
 template <std::size_t numChannels>
 void SevenBandEqModel::silenceNonFiniteOutput (float* const (&channels)[numChannels], int numSamples)
 {
-    if (hasNonFiniteSample (channels, numSamples))
-        for (float* samples : channels)
-            std::replace_if (samples, samples + numSamples, isNonFinite, 0.0f);
+    static_assert (numChannels == 1 || numChannels == 2);
+    FiniteSamples::silenceNonFinite (channels[0], numChannels == 2 ? channels[numChannels - 1] : nullptr, numSamples);
 }
 
 void SevenBandEqModel::stepBypassFade()
