@@ -18,6 +18,7 @@
 #include "editor/presets/PresetFileAccess.h"
 #include "engine/MovaraFolders.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
+#include "engine/ScopedBulkChange.h"
 
 #include "PondrelPictures.h"
 
@@ -465,25 +466,18 @@ void PondrelTX5148AudioProcessorEditor::onAbClicked()
     presetMenu_->setCurrentPath (processor_.getPresetPath (channel));
     abCopyButton_->setImage (copyFace);
 
-    // A bulk change: no block may run on half-applied values, and the models are brought in
-    // line once at the end instead of value by value.
-    processor_.suspendProcessing (true);
-    processor_.liveUpdates = false;
-
-    const int numValues = juce::jmin (processor_.getParameters().size(), processor_.descriptors.size());
-
-    for (int i = 0; i < numValues; ++i)
     {
-        const float value = program.values[channel][i].load();
-        auto* parameter = processor_.getParameters()[i];
-        parameter->setValue (value);
-        parameter->sendValueChangedMessageToListeners (value);
+        const ScopedBulkChange bulkChange (processor_);
+        const int numValues = juce::jmin (processor_.getParameters().size(), processor_.descriptors.size());
+
+        for (int i = 0; i < numValues; ++i)
+        {
+            const float value = program.values[channel][i].load();
+            auto* parameter = processor_.getParameters()[i];
+            parameter->setValue (value);
+            parameter->sendValueChangedMessageToListeners (value);
+        }
     }
-
-    if (processor_.prepared.load())
-        processor_.syncDsp();
-
-    processor_.suspendProcessing (false);
 
     processor_.valuesChanged = true;
     processor_.presetChanged = true;

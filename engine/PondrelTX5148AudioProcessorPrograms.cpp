@@ -1,6 +1,7 @@
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/MovaraChildFiles.h"
 #include "engine/PatchXmlProgramAccess.h"
+#include "engine/ScopedBulkChange.h"
 
 #include <cmath>
 
@@ -27,14 +28,12 @@ void PondrelTX5148AudioProcessor::setCurrentProgram (int index)
     // The current index is not skipped: selecting it again applies its stored values again.
     currentProgram = index;
 
-    suspendProcessing (true);
-    liveUpdates = false;
+    {
+        const ScopedBulkChange bulkChange (*this);
 
-    for (int i = 0; i < descriptors.size(); ++i)
-        setParameterNotifyingHost (i, getStoredValue (i));
-
-    syncDspIfPrepared();
-    suspendProcessing (false);
+        for (int i = 0; i < descriptors.size(); ++i)
+            setParameterNotifyingHost (i, getStoredValue (i));
+    }
 
     valuesChanged = true;
     channelChanged = true;

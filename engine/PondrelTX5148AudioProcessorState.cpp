@@ -2,6 +2,7 @@
 #include "engine/PatchXml.h"
 #include "engine/PatchXmlDocument.h"
 #include "engine/PatchXmlProgramAccess.h"
+#include "engine/ScopedBulkChange.h"
 
 using namespace ProgramAccess;
 
@@ -187,11 +188,10 @@ int PondrelTX5148AudioProcessor::loadStateFromXml (const juce::XmlElement* xml, 
         if (PatchXml::attributeAt (*properties, PatchXml::productIdPosition) != PatchXml::productId)
             return PatchXml::otherProduct;
 
-        suspendProcessing (true);
-        liveUpdates = false;
-        applyPresetValues (properties->getFirstChildElement());
-        syncDspIfPrepared();
-        suspendProcessing (false);
+        {
+            const ScopedBulkChange bulkChange (*this);
+            applyPresetValues (properties->getFirstChildElement());
+        }
 
         const auto version = PatchXml::readDecimal (PatchXml::attributeAt (*properties, PatchXml::presetVersionPosition));
         return version.value_or (0.0) > 1.0 ? PatchXml::newerVersion : PatchXml::loaded;
