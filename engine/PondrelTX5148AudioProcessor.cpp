@@ -7,8 +7,6 @@
 
 namespace
 {
-bool isBandOrLevel (int index) { return index >= 2 && index <= 9; }
-
 std::unique_ptr<ParameterDescriptor> makeDescriptor (juce::AudioProcessorParameter& parameter)
 {
     auto descriptor = std::make_unique<ParameterDescriptor>();
@@ -204,7 +202,7 @@ void PondrelTX5148AudioProcessor::handleParameterChange (int index, float value)
 
     valuesChanged = true;
 
-    if (isBandOrLevel (index))
+    if (ParameterIndex::isBandOrLevel (index))
     {
         if (prepared)
         {
@@ -216,8 +214,8 @@ void PondrelTX5148AudioProcessor::handleParameterChange (int index, float value)
         }
         else
         {
-            for (int model = 0; model < 3; ++model)
-                getModel (model)->setParameter (index - 1, getParameterAt (index)->getValue());
+            for (int model = 0; model < numModels; ++model)
+                getModel (model)->setParameter (toModelParameterIndex (index), getParameterAt (index)->getValue());
         }
     }
 
@@ -229,17 +227,17 @@ void PondrelTX5148AudioProcessor::applyLiveParameterChange (int index)
     if (! liveUpdates)
         return;
 
-    if (index == 1)
+    if (index == ParameterIndex::equalizerType)
     {
         // A burst of type changes ends in one switch, typeSwitchDelayMs after the last of them.
         lastTypeChangeMs = juce::Time::getMillisecondCounter();
         startTimer (typeSwitchDelayMs);
     }
-    else if (isBandOrLevel (index) && ! prepared)
+    else if (ParameterIndex::isBandOrLevel (index) && ! prepared)
     {
         // Once prepared, the recalculation travels with the value (handleParameterChange).
         if (auto* model = getModel (targetModel))
-            model->updateParameter (index - 1);
+            model->updateParameter (toModelParameterIndex (index));
     }
 }
 

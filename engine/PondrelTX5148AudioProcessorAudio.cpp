@@ -48,10 +48,10 @@ void PondrelTX5148AudioProcessor::prepareToPlay (double sampleRateHz, int sample
     rampCounter = rampLength;
     invRampLength = 1.0f / (float) rampLength;
 
-    for (int model = 0; model < 3; ++model)
+    for (int model = 0; model < numModels; ++model)
         getModel (model)->setSampleRate ((float) sampleRateHz);
 
-    for (int model = 0; model < 3; ++model)
+    for (int model = 0; model < numModels; ++model)
         getModel (model)->setBlockSize (blockSize, grew);
 
     syncDsp();
@@ -80,17 +80,17 @@ void PondrelTX5148AudioProcessor::syncDsp()
 
     currentModel = targetModel = equalizerTypeParameter->getIndex();
 
-    for (int model = 0; model < 3; ++model)
+    for (int model = 0; model < numModels; ++model)
         getModel (model)->reset();
 
-    for (int model = 0; model < 3; ++model)
-        getModel (model)->setParameter (0, 1.0f);
+    for (int model = 0; model < numModels; ++model)
+        getModel (model)->setParameter (ModelParameterIndex::onBypass, 1.0f);
 
-    for (int k = 1; k <= 8; ++k)
-        for (int model = 0; model < 3; ++model)
-            getModel (model)->setParameter (k, getParameterAt (k + 1)->getValue());
+    for (int index = ParameterIndex::freqLevel1; index <= ParameterIndex::level; ++index)
+        for (int model = 0; model < numModels; ++model)
+            getModel (model)->setParameter (toModelParameterIndex (index), getParameterAt (index)->getValue());
 
-    for (int model = 0; model < 3; ++model)
+    for (int model = 0; model < numModels; ++model)
         getModel (model)->updateAll();
 
     liveUpdates = true;
@@ -117,18 +117,18 @@ void PondrelTX5148AudioProcessor::applyChanges (uint32_t changes, const float* v
     if (changes == 0)
         return;
 
-    for (int index = 2; index < numParameters; ++index)
+    for (int index = ParameterIndex::freqLevel1; index <= ParameterIndex::level; ++index)
     {
         if ((changes & ModelChangeHandOver::valueBit (index)) != 0)
         {
             const auto value = valuesOrNull != nullptr ? valuesOrNull[index] : getParameterAt (index)->getValue();
-            for (int model = 0; model < 3; ++model)
-                getModel (model)->setParameter (index - 1, value);
+            for (int model = 0; model < numModels; ++model)
+                getModel (model)->setParameter (toModelParameterIndex (index), value);
         }
 
         if ((changes & ModelChangeHandOver::recalculateBit (index)) != 0)
             if (auto* model = getModel (targetModel))
-                model->updateParameter (index - 1);
+                model->updateParameter (toModelParameterIndex (index));
     }
 }
 
