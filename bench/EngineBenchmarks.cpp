@@ -21,8 +21,8 @@ void prepareModel (BossGE7& model, const BenchCase& c)
     model.setSampleRate ((float) c.sampleRate);
     model.setBlockSize (c.blockSize, true);
     model.reset();
-    model.setParameter (0, 1.0f);
-    for (int k = 1; k <= 8; ++k)
+    model.setParameter (ModelParameterIndex::onBypass, 1.0f);
+    for (int k = ModelParameterIndex::freqLevel1; k <= ModelParameterIndex::level; ++k)
         model.setParameter (k, benchValue (k));
     model.updateAll();
 }
@@ -42,7 +42,7 @@ void runModel (benchmark::State& state, BenchCase c, ModelCase what)
         {
             // A new target for every band each block keeps every band ramping.
             flip = ! flip;
-            for (int k = 1; k <= 7; ++k)
+            for (int k = ModelParameterIndex::freqLevel1; k <= ModelParameterIndex::freqLevel7; ++k)
             {
                 model.setParameter (k, flip ? 0.2f : 0.8f);
                 model.updateParameter (k);
@@ -51,8 +51,8 @@ void runModel (benchmark::State& state, BenchCase c, ModelCase what)
         else if (what == ModelCase::ownFade)
         {
             flip = ! flip;
-            model.setParameter (0, flip ? 0.0f : 1.0f);
-            model.updateParameter (0);
+            model.setParameter (ModelParameterIndex::onBypass, flip ? 0.0f : 1.0f);
+            model.updateParameter (ModelParameterIndex::onBypass);
         }
         std::copy (audio.left.begin(), audio.left.end(), left.begin());
         std::copy (audio.right.begin(), audio.right.end(), right.begin());
@@ -77,7 +77,7 @@ void processFresh (PondrelTX5148AudioProcessor& processor, juce::AudioBuffer<flo
 // the audio thread then starts the crossfade at its next block, as it does in a host.
 void armModelSwitch (PondrelTX5148AudioProcessor& processor, int type)
 {
-    processor.getParameters()[1]->setValueNotifyingHost ((float) type / 2.0f);
+    processor.getParameters()[ParameterIndex::equalizerType]->setValueNotifyingHost ((float) type / 2.0f);
     processor.lastTypeChangeMs = juce::Time::getMillisecondCounter() - (uint32_t) PondrelTX5148AudioProcessor::typeSwitchDelayMs;
     processor.timerCallback();
 }
@@ -88,8 +88,8 @@ void runProcessor (benchmark::State& state, BenchCase c, ProcessorCase what)
     processor.setPlayConfigDetails (2, 2, c.sampleRate, c.blockSize);
     processor.prepareToPlay (c.sampleRate, c.blockSize);
     auto& parameters = processor.getParameters();
-    for (int i = 2; i < 10; ++i)
-        parameters[i]->setValueNotifyingHost (benchValue (i - 1));
+    for (int i = ParameterIndex::freqLevel1; i <= ParameterIndex::level; ++i)
+        parameters[i]->setValueNotifyingHost (benchValue (toModelParameterIndex (i)));
 
     BenchAudio audio (c.blockSize);
     juce::AudioBuffer<float> buffer (2, c.blockSize);
@@ -105,7 +105,7 @@ void runProcessor (benchmark::State& state, BenchCase c, ProcessorCase what)
         {
             // Reversing every block keeps the dry/processed ramp running.
             on = ! on;
-            parameters[0]->setValueNotifyingHost (on ? 1.0f : 0.0f);
+            parameters[ParameterIndex::onBypass]->setValueNotifyingHost (on ? 1.0f : 0.0f);
         }
         else if (what == ProcessorCase::modelCrossfade && ! processor.crossfadeActive)
         {

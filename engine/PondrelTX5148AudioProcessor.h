@@ -2,6 +2,7 @@
 
 #include "engine/ModelChangeHandOver.h"
 #include "engine/ParameterDescriptor.h"
+#include "engine/ParameterIndices.h"
 #include "engine/ProgramSlot.h"
 #include "engine/dsp/BossGE7.h"
 #include "engine/dsp/BossGE7B.h"
@@ -28,6 +29,7 @@ class PondrelTX5148AudioProcessor : public juce::AudioProcessor,
 public:
     static constexpr int numPrograms = 12;
     static constexpr int numParameters = ProgramSlot::numValues;
+    static constexpr int numModels = 3;
     static constexpr int typeSwitchDelayMs = 50;
 
     PondrelTX5148AudioProcessor();
@@ -156,6 +158,7 @@ public:
     // Band and level changes and the type timer's switch, waiting for the audio thread.
     ModelChangeHandOver modelChanges;
     static_assert (numParameters <= ModelChangeHandOver::maxParameters, "every parameter needs its bits");
+    static_assert (numParameters == ParameterIndex::count, "the programs keep every parameter");
 
     // Model by index 0 Guitar, 1 Bass, 2 Wide; null for any other index.
     FxBase* getModel (int index);

@@ -1,3 +1,5 @@
+// The twelve programs: selecting one, their names, and the per-setting values and preset paths
+// of the current program that the editor works with.
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/MovaraChildFiles.h"
 #include "engine/PatchXmlProgramAccess.h"

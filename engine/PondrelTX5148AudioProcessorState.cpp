@@ -1,3 +1,4 @@
+// The saved state: the host state and presets as patch XML, written and read back.
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/PatchXml.h"
 #include "engine/PatchXmlDocument.h"

@@ -100,7 +100,7 @@ TEST (PatchXmlBadInput, TruncatedStatesLoadSafely)
 {
     PondrelTX5148AudioProcessor saved;
     for (int i = 0; i < 12; ++i)
-        saved.programs[i].values[0][9] = 0.25f;
+        saved.programs[i].values[0][ParameterIndex::level] = 0.25f;
     juce::MemoryBlock block;
     saved.getStateInformation (block);
 
@@ -118,7 +118,7 @@ TEST (PatchXmlBadInput, TruncatedStatesLoadSafely)
         {
             ++loaded;
             for (int i = 0; i < 12; ++i)
-                EXPECT_TRUE (p.programs[i].values[0][9] == 0.25f || p.programs[i].values[0][9] == 0.5f);
+                EXPECT_TRUE (p.programs[i].values[0][ParameterIndex::level] == 0.25f || p.programs[i].values[0][ParameterIndex::level] == 0.5f);
         }
         else
         {
@@ -189,7 +189,7 @@ TEST (PatchXmlBadInput, ElementsBeyondTwelveProgramsAndTwoSettingsAreIgnored)
         for (int i = 0; i < 12; ++i)
         {
             EXPECT_EQ (p.programs[i].presetPath[1], "P" + juce::String (i) + "B.mtxp");
-            EXPECT_FLOAT_EQ (p.programs[i].values[1][9], 0.2f);
+            EXPECT_FLOAT_EQ (p.programs[i].values[1][ParameterIndex::level], 0.2f);
         }
         expectSane (p);
     }
@@ -229,12 +229,12 @@ TEST (PatchXmlBadInput, NumbersThatAreNotFiniteKeepThePreviousValue)
         SCOPED_TRACE (number);
         PondrelTX5148AudioProcessor p;
         p.prepareToPlay (48000.0, 64);
-        p.programs[0].values[0][9] = 0.75f;
-        p.programs[0].values[0][1] = 1.0f;
+        p.programs[0].values[0][ParameterIndex::level] = 0.75f;
+        p.programs[0].values[0][ParameterIndex::equalizerType] = 1.0f;
 
         setState (p, hostStateWith ("0", "0", number));
-        EXPECT_FLOAT_EQ (p.programs[0].values[0][9], 0.75f);
-        EXPECT_FLOAT_EQ (p.programs[0].values[0][1], 1.0f);
+        EXPECT_FLOAT_EQ (p.programs[0].values[0][ParameterIndex::level], 0.75f);
+        EXPECT_FLOAT_EQ (p.programs[0].values[0][ParameterIndex::equalizerType], 1.0f);
         EXPECT_FLOAT_EQ (p.levelParameter->get(), 0.75f);
         expectSane (p);
 
@@ -255,10 +255,10 @@ TEST (PatchXmlBadInput, NumbersOutsideTheRangeAreLimitedToIt)
                  "<Value property=\"equalizerType\">-2</Value><Value property=\"level\">1e30</Value>"
                  "</Channel></Preset></Properties></movaraPatch>");
 
-    EXPECT_FLOAT_EQ (p.programs[0].values[0][2], 1.0f);
-    EXPECT_FLOAT_EQ (p.programs[0].values[0][3], 0.0f);
-    EXPECT_FLOAT_EQ (p.programs[0].values[0][1], 0.0f);
-    EXPECT_FLOAT_EQ (p.programs[0].values[0][9], 1.0f);
+    EXPECT_FLOAT_EQ (p.programs[0].values[0][ParameterIndex::freqLevel1], 1.0f);
+    EXPECT_FLOAT_EQ (p.programs[0].values[0][ParameterIndex::freqLevel2], 0.0f);
+    EXPECT_FLOAT_EQ (p.programs[0].values[0][ParameterIndex::equalizerType], 0.0f);
+    EXPECT_FLOAT_EQ (p.programs[0].values[0][ParameterIndex::level], 1.0f);
     expectSane (p);
 
     // The file's number is limited in the comparison too, so a preset just loaded is unmodified.

@@ -29,8 +29,8 @@ const juce::String ownProduct = "deviceProductID=\"com.movara.PondrelTX5148\" de
 // Values of a setting that survive the five decimals exactly; the choice is an index / 2.
 void fillSetting (PondrelTX5148AudioProcessor& p, int program, int setting, int seed)
 {
-    p.programs[program].values[setting][0] = (float) ((program + setting + seed) % 2);
-    p.programs[program].values[setting][1] = (float) ((program + seed) % 3) * 0.5f;
+    p.programs[program].values[setting][ParameterIndex::onBypass] = (float) ((program + setting + seed) % 2);
+    p.programs[program].values[setting][ParameterIndex::equalizerType] = (float) ((program + seed) % 3) * 0.5f;
     for (int i = 2; i < 10; ++i)
         p.programs[program].values[setting][i] = (float) (((program * 7 + setting * 13 + i * 1237 + seed) % 100001) / 100000.0);
 }
@@ -216,7 +216,7 @@ TEST (PatchXmlRoundTrip, PresetFileSavedAndLoadedAgain)
     EXPECT_FALSE (loaded.isPresetDifferent (xml.get()));
     // The preset path is the editor's to set; the other setting is untouched.
     EXPECT_EQ (loaded.getCurrentPresetPath(), juce::String ("Mine.mtxp"));
-    EXPECT_FLOAT_EQ (loaded.programs[0].values[1][2], 0.5f);
+    EXPECT_FLOAT_EQ (loaded.programs[0].values[1][ParameterIndex::freqLevel1], 0.5f);
     EXPECT_TRUE (loaded.liveUpdates);
     EXPECT_FALSE (loaded.isSuspended());
 }
@@ -254,7 +254,7 @@ TEST (PatchXmlPresetLoad, StatusTellsWhatHappened)
         if (c.applied)
         {
             EXPECT_FLOAT_EQ (p.freqLevel1Parameter->get(), 0.25f);
-            EXPECT_FLOAT_EQ (p.getStoredValue (2), 0.25f);
+            EXPECT_FLOAT_EQ (p.getStoredValue (ParameterIndex::freqLevel1), 0.25f);
         }
         else
         {
@@ -300,8 +300,8 @@ TEST (PatchXmlPresetLoad, ValuesAreMatchedByNameAndReadByTheirRules)
 TEST (PatchXmlPresetLoad, DifferenceIsJudgedWithinTheRoundingOfFiveDecimals)
 {
     PondrelTX5148AudioProcessor p;
-    p.setParameterNotifyingHost (2, 0.123456f);
-    p.setParameterNotifyingHost (1, 0.5f);
+    p.setParameterNotifyingHost (ParameterIndex::freqLevel1, 0.123456f);
+    p.setParameterNotifyingHost (ParameterIndex::equalizerType, 0.5f);
 
     const struct { const char* name; juce::String xml; bool different; } cases[] = {
         { "same values",             presetFile (ownProduct, value ("freqLevel1", "0.12346") + value ("equalizerType", "1")), false },
@@ -360,7 +360,7 @@ TEST (PatchXmlHostStateLoad, MissingPartsReadAsEmptyOrZero)
               EXPECT_EQ (p.getCurrentProgram(), 0);
               EXPECT_EQ (p.programs[0].activeChannel, 0);
               EXPECT_EQ (p.programs[0].presetPath[1], juce::String ("Kept.mtxp"));
-              EXPECT_FLOAT_EQ (p.programs[6].values[1][3], 0.3f);
+              EXPECT_FLOAT_EQ (p.programs[6].values[1][ParameterIndex::freqLevel2], 0.3f);
           } },
         { "no activePreset: selects by position 0",
           hostState ("deviceProductID=\"x\" deviceVersion=\"1\" presetVersion=\"1\"",
@@ -405,8 +405,8 @@ TEST (PatchXmlHostStateLoad, MissingPartsReadAsEmptyOrZero)
                      juce::String::repeatedString (presetElement (0, "activeChannel=\"1\"", twoChannels), 7)),
           [] (auto& p) {
               EXPECT_EQ (p.getCurrentProgram(), 6);
-              EXPECT_FLOAT_EQ (p.programs[6].values[1][9], 0.2f);
-              EXPECT_FLOAT_EQ (p.programs[6].values[1][3], 0.3f);
+              EXPECT_FLOAT_EQ (p.programs[6].values[1][ParameterIndex::level], 0.2f);
+              EXPECT_FLOAT_EQ (p.programs[6].values[1][ParameterIndex::freqLevel2], 0.3f);
               EXPECT_FLOAT_EQ (p.freqLevel2Parameter->get(), 0.3f);
           } },
         { "selection names no Preset: program 0, setting A",
@@ -433,7 +433,7 @@ TEST (PatchXmlHostStateLoad, MissingPartsReadAsEmptyOrZero)
         PondrelTX5148AudioProcessor p;
         p.programs[0].activeChannel = 1;
         p.programs[0].presetPath[1] = "Kept.mtxp";
-        p.programs[6].values[1][3] = 0.3f;
+        p.programs[6].values[1][ParameterIndex::freqLevel2] = 0.3f;
         p.setCurrentProgram (3);
 
         const auto xml = parse (c.xml);
@@ -476,7 +476,7 @@ TEST (PatchXmlHostStateLoad, CurrentProgramStateReadsSettingsInOrder)
     EXPECT_EQ (p.programs[1].activeChannel, 0);
     EXPECT_EQ (p.programs[1].presetPath[0], juce::String ("First.mtxp"));
     EXPECT_EQ (p.programs[1].presetPath[1], juce::String ("Second.mtxp"));
-    EXPECT_FLOAT_EQ (p.programs[1].values[1][9], 0.2f);
+    EXPECT_FLOAT_EQ (p.programs[1].values[1][ParameterIndex::level], 0.2f);
     EXPECT_FLOAT_EQ (p.levelParameter->get(), 0.1f);
     expectSane (p);
 

@@ -152,8 +152,8 @@ TEST (PatchXmlNumbers, EveryNumberSurvivesAPresetFileRoundTrip)
     {
         SCOPED_TRACE (c.text);
         PondrelTX5148AudioProcessor saved;
-        saved.programs[0].values[0][2] = c.v;
-        saved.programs[0].values[0][9] = c.v;
+        saved.programs[0].values[0][ParameterIndex::freqLevel1] = c.v;
+        saved.programs[0].values[0][ParameterIndex::level] = c.v;
         saved.setCurrentProgram (0);
 
         const auto text = PatchXmlTestSupport::presetFileText (saved);
@@ -326,8 +326,8 @@ TEST (PatchXmlDocumentGuard, RefusesOnlyWhatJuceCannotReadSafely)
 
         PatchXmlTestSupport::setState (p, PatchXmlTestSupport::fixture ("entity-elements-host-state.xml").loadFileAsString());
         EXPECT_EQ (p.programs[0].presetPath[0], juce::String ("<?a?>.mtxp"));
-        EXPECT_FLOAT_EQ (p.programs[0].values[0][9], 0.25f);
-        EXPECT_FLOAT_EQ (p.programs[0].values[1][3], 0.51563f);
+        EXPECT_FLOAT_EQ (p.programs[0].values[0][ParameterIndex::level], 0.25f);
+        EXPECT_FLOAT_EQ (p.programs[0].values[1][ParameterIndex::freqLevel2], 0.51563f);
     }
 
     EXPECT_EQ (PatchXmlDocument::parse (""), nullptr);

@@ -60,26 +60,26 @@ namespace PatchXmlTestSupport
     struct Snapshot
     {
         int currentProgram = 0;
-        int activeChannel[12] {};
-        juce::String paths[12][2];
-        float values[12][2][10] {};
-        float parameters[10] {};
+        int activeChannel[PondrelTX5148AudioProcessor::numPrograms] {};
+        juce::String paths[PondrelTX5148AudioProcessor::numPrograms][ProgramSlot::numSettings];
+        float values[PondrelTX5148AudioProcessor::numPrograms][ProgramSlot::numSettings][ParameterIndex::count] {};
+        float parameters[ParameterIndex::count] {};
 
         static Snapshot of (PondrelTX5148AudioProcessor& p)
         {
             Snapshot s;
             s.currentProgram = p.getCurrentProgram();
-            for (int prog = 0; prog < 12; ++prog)
+            for (int prog = 0; prog < PondrelTX5148AudioProcessor::numPrograms; ++prog)
             {
                 s.activeChannel[prog] = p.programs[prog].activeChannel.load();
-                for (int set = 0; set < 2; ++set)
+                for (int set = 0; set < ProgramSlot::numSettings; ++set)
                 {
                     s.paths[prog][set] = p.programs[prog].presetPath[set];
-                    for (int i = 0; i < 10; ++i)
+                    for (int i = 0; i < ParameterIndex::count; ++i)
                         s.values[prog][set][i] = p.programs[prog].values[set][i].load();
                 }
             }
-            for (int i = 0; i < 10; ++i)
+            for (int i = 0; i < ParameterIndex::count; ++i)
                 s.parameters[i] = p.getParameters()[i]->getValue();
             return s;
         }
@@ -88,20 +88,20 @@ namespace PatchXmlTestSupport
         {
             if (currentProgram != o.currentProgram)
                 return false;
-            for (int prog = 0; prog < 12; ++prog)
+            for (int prog = 0; prog < PondrelTX5148AudioProcessor::numPrograms; ++prog)
             {
                 if (activeChannel[prog] != o.activeChannel[prog])
                     return false;
-                for (int set = 0; set < 2; ++set)
+                for (int set = 0; set < ProgramSlot::numSettings; ++set)
                 {
                     if (paths[prog][set] != o.paths[prog][set])
                         return false;
-                    for (int i = 0; i < 10; ++i)
+                    for (int i = 0; i < ParameterIndex::count; ++i)
                         if (values[prog][set][i] != o.values[prog][set][i])
                             return false;
                 }
             }
-            for (int i = 0; i < 10; ++i)
+            for (int i = 0; i < ParameterIndex::count; ++i)
                 if (parameters[i] != o.parameters[i])
                     return false;
             return true;

@@ -97,7 +97,7 @@ TEST (PresetTrafficSoak, SavesAndLoadsWhileAudioRunsNeverLeaveAHalfWrittenPreset
     while (std::chrono::steady_clock::now() < end)
     {
         const auto name = "Soak" + juce::String (juce::File::getSeparatorChar()) + "P" + juce::String (random.nextInt (6)) + ".mtxp";
-        processor.getParameters()[1 + random.nextInt (9)]->setValueNotifyingHost (random.nextFloat());
+        processor.getParameters()[ParameterIndex::equalizerType + random.nextInt (ParameterIndex::count - ParameterIndex::equalizerType)]->setValueNotifyingHost (random.nextFloat());
         menu.savePreset (&processor, name);
         ++saves;
 

@@ -83,7 +83,7 @@ void expectMix (const float* output, const float* a, const float* b, WeightRamp 
 // Switches the type and lets the timer fire, without processing in between.
 void switchType (PondrelTX5148AudioProcessor& p, float typeValue)
 {
-    setValue (p, 1, typeValue);
+    setValue (p, ParameterIndex::equalizerType, typeValue);
     ASSERT_TRUE (waitForSwitchRequest (p));
 }
 
@@ -137,7 +137,7 @@ TEST (ProcessorBlock, ChannelLayouts)
 
         PondrelTX5148AudioProcessor p;
         setAudibleValues (p);
-        setValue (p, 0, c.heard ? 1.0f : 0.0f);
+        setValue (p, ParameterIndex::onBypass, c.heard ? 1.0f : 0.0f);
         p.setPlayConfigDetails (c.ins, c.outs, testSampleRate, testBlockSize);
         p.prepareToPlay (testSampleRate, testBlockSize);
 
@@ -214,7 +214,7 @@ TEST_F (ProcessorPrepared, SwitchingOffFadesLinearlyToExactlyTheInput)
 {
     StereoSession session (p, 1024 + 4096);
     session.process (1024);
-    setValue (p, 0, 0.0f);
+    setValue (p, ParameterIndex::onBypass, 0.0f);
     session.process (4096);
 
     const auto wet = session.freshModelOutput<BossGE7> (0);
@@ -230,9 +230,9 @@ TEST_F (ProcessorPrepared, SwitchingOnAgainStartsTheModelFromClearedState)
 {
     StereoSession session (p, 1024 + 4096 + 4096);
     session.process (1024);
-    setValue (p, 0, 0.0f);
+    setValue (p, ParameterIndex::onBypass, 0.0f);
     session.process (4096);
-    setValue (p, 0, 1.0f);
+    setValue (p, ParameterIndex::onBypass, 1.0f);
     session.process (4096);
 
     const int onAt = 1024 + 4096;
@@ -247,11 +247,11 @@ TEST_F (ProcessorPrepared, SwitchingOnAgainStartsTheModelFromClearedState)
 TEST_F (ProcessorPrepared, ReversalMidRampStartsAFullRampFromTheGainReached)
 {
     StereoSession session (p, 1024 + 2048 + 1024);
-    setValue (p, 0, 0.0f);
+    setValue (p, ParameterIndex::onBypass, 0.0f);
     session.process (1024);
     EXPECT_NEAR (p.wetGain, 0.5f, 1e-6f);
 
-    setValue (p, 0, 1.0f);
+    setValue (p, ParameterIndex::onBypass, 1.0f);
     session.process (1024);
     EXPECT_NEAR (p.wetGain, 0.75f, 1e-5f);
     EXPECT_EQ (p.rampCounter, 1024);
@@ -289,7 +289,7 @@ TEST_F (ProcessorPrepared, LiveBandChangeDuringACrossfadeGoesToTheIncomingModel)
 
     const auto guitarBefore = p.guitarModel.getBand (0).getTargetCoefficients();
     const auto bassBefore = p.bassModel.getBand (0).getTargetCoefficients();
-    setValue (p, 2, 1.0f);
+    setValue (p, ParameterIndex::freqLevel1, 1.0f);
     session.process (512);
 
     EXPECT_EQ (p.guitarModel.getBand (0).getTargetCoefficients().b0, guitarBefore.b0);
@@ -336,7 +336,7 @@ TEST_F (ProcessorPrepared, ReturningToTheFadingModelTurnsTheFadeRoundWithoutRese
 
 TEST_F (ProcessorPrepared, TypeChangeWhileFullyDryTakesEffectSilently)
 {
-    setValue (p, 0, 0.0f);
+    setValue (p, ParameterIndex::onBypass, 0.0f);
     StereoSession session (p, 4096);
     session.process (2048);
     switchType (p, 1.0f);

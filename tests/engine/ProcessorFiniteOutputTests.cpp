@@ -31,16 +31,16 @@ void bringInto (PondrelTX5148AudioProcessor& p, State state, int ins, int outs)
         return;
 
     if (state == State::dry)
-        setValue (p, 0, 0.0f);
+        setValue (p, ParameterIndex::onBypass, 0.0f);
 
     p.prepareToPlay (testSampleRate, testBlockSize);
 
     if (state == State::rampingOff)
-        setValue (p, 0, 0.0f);
+        setValue (p, ParameterIndex::onBypass, 0.0f);
 
     if (state == State::crossfading)
     {
-        setValue (p, 1, 1.0f);
+        setValue (p, ParameterIndex::equalizerType, 1.0f);
         ASSERT_TRUE (waitForSwitchRequest (p));
     }
 }
@@ -95,7 +95,7 @@ TEST (ProcessorFiniteOutput, ExtremeInputThroughFullBoostStaysFinite)
     {
         PondrelTX5148AudioProcessor p;
         bringInto (p, state, 2, 2);
-        for (int index = 2; index <= 9; ++index)
+        for (int index = ParameterIndex::freqLevel1; index <= ParameterIndex::level; ++index)
             setValue (p, index, 1.0f);
 
         auto left = noise (4096, 5), right = noise (4096, 6);

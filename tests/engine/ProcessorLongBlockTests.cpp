@@ -32,7 +32,7 @@ void expectSameState (PondrelTX5148AudioProcessor& a, PondrelTX5148AudioProcesso
     EXPECT_EQ (a.crossfadeActive.load(), b.crossfadeActive.load());
     EXPECT_EQ (a.currentModel.load(), b.currentModel.load());
 
-    for (int m = 0; m < 3; ++m)
+    for (int m = 0; m < numModels; ++m)
     {
         SCOPED_TRACE ("model " + juce::String (m));
         auto& x = *dynamic_cast<SevenBandEqModel*> (a.getModel (m));
@@ -74,12 +74,12 @@ TEST (ProcessorLongBlock, SectionsAddUpToOnePassOverTheBlock)
                 // Band and level ramps and a model crossfade run into the long blocks, and the
                 // equaliser is switched off after a short lead-in, so that the 2048-sample ramp
                 // to dry ends inside one of them.
-                setValue (*p, 4, 0.95f);
-                setValue (*p, 9, 0.2f);
-                setValue (*p, 1, 0.5f);
+                setValue (*p, ParameterIndex::freqLevel3, 0.95f);
+                setValue (*p, ParameterIndex::level, 0.2f);
+                setValue (*p, ParameterIndex::equalizerType, 0.5f);
                 ASSERT_TRUE (waitForSwitchRequest (*p));
-                setValue (*p, 7, 0.1f);
-                setValue (*p, 0, 0.0f);
+                setValue (*p, ParameterIndex::freqLevel6, 0.1f);
+                setValue (*p, ParameterIndex::onBypass, 0.0f);
             }
 
             const int channels = juce::jmax (layout.ins, layout.outs);

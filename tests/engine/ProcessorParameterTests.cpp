@@ -37,15 +37,15 @@ bool coefficientsEqual (const BiquadCoefficients& a, const BiquadCoefficients& b
 // Band 3 of every model, as the models see it: its stored gain and its target coefficients.
 struct BandThreeView
 {
-    float parameter[3];
-    BiquadCoefficients target[3];
+    float parameter[numModels];
+    BiquadCoefficients target[numModels];
 
     explicit BandThreeView (PondrelTX5148AudioProcessor& p)
     {
         SevenBandEqModel* models[] = { &p.guitarModel, &p.bassModel, &p.wideModel };
-        for (int m = 0; m < 3; ++m)
+        for (int m = 0; m < numModels; ++m)
         {
-            parameter[m] = models[m]->getParameter (3);
+            parameter[m] = models[m]->getParameter (ModelParameterIndex::freqLevel3);
             target[m] = models[m]->getBand (2).getTargetCoefficients();
         }
     }
@@ -175,16 +175,16 @@ TEST (ProcessorParameterPath, BandChangeBeforePreparationReachesAllModelsWithout
     PondrelTX5148AudioProcessor p;
     const BandThreeView before (p);
 
-    setValue (p, 4, 0.8f);
+    setValue (p, ParameterIndex::freqLevel3, 0.8f);
     // The program keeps the notified value; the models get the parameter's value, which JUCE
     // has snapped to the 0.00001 grid.
-    const auto snapped = p.getParameters()[4]->getValue();
+    const auto snapped = p.getParameters()[ParameterIndex::freqLevel3]->getValue();
     EXPECT_NEAR (snapped, 0.8f, 1e-5f);
 
-    EXPECT_EQ (p.programs[0].values[0][4].load(), 0.8f);
+    EXPECT_EQ (p.programs[0].values[0][ParameterIndex::freqLevel3].load(), 0.8f);
     EXPECT_TRUE (p.valuesChanged);
     const BandThreeView after (p);
-    for (int m = 0; m < 3; ++m)
+    for (int m = 0; m < numModels; ++m)
     {
         EXPECT_EQ (after.parameter[m], snapped) << m;
         EXPECT_TRUE (coefficientsEqual (after.target[m], before.target[m])) << m;
@@ -199,14 +199,14 @@ TEST (ProcessorParameterPath, LiveBandChangeRecalculatesOnlyTheTargetModel)
     const BandThreeView before (p);
     p.valuesChanged = false;
 
-    setValue (p, 4, 0.8f);
-    const auto snapped = p.getParameters()[4]->getValue();
-    EXPECT_EQ (p.programs[0].values[0][4].load(), 0.8f);
+    setValue (p, ParameterIndex::freqLevel3, 0.8f);
+    const auto snapped = p.getParameters()[ParameterIndex::freqLevel3]->getValue();
+    EXPECT_EQ (p.programs[0].values[0][ParameterIndex::freqLevel3].load(), 0.8f);
     EXPECT_TRUE (p.valuesChanged);
     processOneBlock (p);
 
     const BandThreeView after (p);
-    for (int m = 0; m < 3; ++m)
+    for (int m = 0; m < numModels; ++m)
         EXPECT_EQ (after.parameter[m], snapped) << m;
     EXPECT_FALSE (coefficientsEqual (after.target[0], before.target[0]));
     EXPECT_TRUE (coefficientsEqual (after.target[1], before.target[1]));
@@ -214,10 +214,10 @@ TEST (ProcessorParameterPath, LiveBandChangeRecalculatesOnlyTheTargetModel)
     EXPECT_FALSE (p.isTimerRunning());
 
     // The level goes the same way: a new ramp target in the target model only.
-    setValue (p, 9, 1.0f);
+    setValue (p, ParameterIndex::level, 1.0f);
     processOneBlock (p);
     EXPECT_NEAR (p.guitarModel.getLevelTarget(), 5.6234f, 1e-3f);
-    EXPECT_EQ (p.bassModel.getParameter (8), 1.0f);
+    EXPECT_EQ (p.bassModel.getParameter (ModelParameterIndex::level), 1.0f);
 }
 
 TEST (ProcessorParameterPath, OnBypassAndTypeChangesDoNotReachTheModels)
@@ -225,20 +225,20 @@ TEST (ProcessorParameterPath, OnBypassAndTypeChangesDoNotReachTheModels)
     PondrelTX5148AudioProcessor p;
     p.prepareToPlay (testSampleRate, testBlockSize);
 
-    setValue (p, 0, 0.0f);
-    EXPECT_EQ (p.programs[0].values[0][0].load(), 0.0f);
+    setValue (p, ParameterIndex::onBypass, 0.0f);
+    EXPECT_EQ (p.programs[0].values[0][ParameterIndex::onBypass].load(), 0.0f);
     EXPECT_TRUE (p.valuesChanged);
     EXPECT_EQ (p.modelChanges.peekChanges(), 0u);
 
-    setValue (p, 1, 1.0f);
-    EXPECT_EQ (p.programs[0].values[0][1].load(), 1.0f);
+    setValue (p, ParameterIndex::equalizerType, 1.0f);
+    EXPECT_EQ (p.programs[0].values[0][ParameterIndex::equalizerType].load(), 1.0f);
     EXPECT_EQ (p.modelChanges.peekChanges(), 0u);
     EXPECT_TRUE (p.isTimerRunning());
 
     for (FxBase* model : { p.getModel (0), p.getModel (1), p.getModel (2) })
     {
-        EXPECT_EQ (model->getParameter (0), 1.0f);
-        EXPECT_EQ (model->getParameter (1), 0.5f);
+        EXPECT_EQ (model->getParameter (ModelParameterIndex::onBypass), 1.0f);
+        EXPECT_EQ (model->getParameter (ModelParameterIndex::freqLevel1), 0.5f);
     }
     p.stopTimer();
 }
@@ -248,17 +248,17 @@ TEST (ProcessorParameterPath, ChangeIsStoredInTheActiveSettingOfTheCurrentProgra
     PondrelTX5148AudioProcessor p;
     p.programs[0].activeChannel = 1;
 
-    setValue (p, 9, 0.25f);
+    setValue (p, ParameterIndex::level, 0.25f);
 
-    EXPECT_EQ (p.programs[0].values[1][9].load(), 0.25f);
-    EXPECT_EQ (p.programs[0].values[0][9].load(), 0.5f);
-    EXPECT_EQ (p.programs[1].values[1][9].load(), 0.5f);
+    EXPECT_EQ (p.programs[0].values[1][ParameterIndex::level].load(), 0.25f);
+    EXPECT_EQ (p.programs[0].values[0][ParameterIndex::level].load(), 0.5f);
+    EXPECT_EQ (p.programs[1].values[1][ParameterIndex::level].load(), 0.5f);
 }
 
 TEST (ProcessorParameterPath, IndexOutsideTheParametersIsIgnored)
 {
     PondrelTX5148AudioProcessor p;
-    p.parameterValueChanged (10, 0.3f);
+    p.parameterValueChanged (ParameterIndex::count, 0.3f);
     p.parameterValueChanged (-1, 0.3f);
     EXPECT_FALSE (p.valuesChanged);
 }
@@ -270,10 +270,10 @@ TEST (ProcessorTypeTimer, BurstOfTypeChangesSwitchesOnce50msAfterTheLast)
     p.prepareToPlay (testSampleRate, testBlockSize);
 
     const auto firstChange = juce::Time::getMillisecondCounterHiRes();
-    setValue (p, 1, 1.0f);   // Wide
+    setValue (p, ParameterIndex::equalizerType, 1.0f);   // Wide
     juce::MessageManager::getInstance()->runDispatchLoopUntil (25);
     const auto secondChange = juce::Time::getMillisecondCounterHiRes();
-    setValue (p, 1, 0.5f);   // Bass
+    setValue (p, ParameterIndex::equalizerType, 0.5f);   // Bass
 
     ASSERT_TRUE (waitForSwitchRequest (p));
     const auto fired = juce::Time::getMillisecondCounterHiRes();
@@ -296,8 +296,8 @@ TEST (ProcessorTypeTimer, ReturningToTheTargetTypeChangesNothing)
     PondrelTX5148AudioProcessor p;
     p.prepareToPlay (testSampleRate, testBlockSize);
 
-    setValue (p, 1, 0.5f);
-    setValue (p, 1, 0.0f);
+    setValue (p, ParameterIndex::equalizerType, 0.5f);
+    setValue (p, ParameterIndex::equalizerType, 0.0f);
     ASSERT_TRUE (waitForSwitchRequest (p));
     processOneBlock (p);
 
@@ -309,7 +309,7 @@ TEST (ProcessorTypeTimer, ReturningToTheTargetTypeChangesNothing)
 TEST (ProcessorTypeTimer, DoesNothingBeforePreparation)
 {
     PondrelTX5148AudioProcessor p;
-    setValue (p, 1, 1.0f);
+    setValue (p, ParameterIndex::equalizerType, 1.0f);
     EXPECT_FALSE (p.isTimerRunning());
 
     p.timerCallback();

@@ -168,13 +168,13 @@ TEST (ProcessorRealtime, ProcessBlockNeitherAllocatesNorLocksOncePrepared)
 
     const Step steps[] = {
         { "steady",                   512,  [] (auto&) {} },
-        { "band and level changes",   512,  [] (auto& p) { setValue (p, 4, 0.9f); setValue (p, 9, 0.3f); } },
-        { "ramp to dry and dry",      512,  [] (auto& p) { setValue (p, 0, 0.0f); } },
-        { "ramp back on",             512,  [] (auto& p) { setValue (p, 0, 1.0f); } },
-        { "crossfade",                512,  [] (auto& p) { setValue (p, 1, 0.5f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
-        { "crossfade to a third",     512,  [] (auto& p) { setValue (p, 1, 1.0f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
-        { "crossfade turned round",   512,  [] (auto& p) { setValue (p, 1, 0.5f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
-        { "block longer than prepared", 1700, [] (auto& p) { setValue (p, 5, 0.1f); setValue (p, 1, 0.0f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
+        { "band and level changes",   512,  [] (auto& p) { setValue (p, ParameterIndex::freqLevel3, 0.9f); setValue (p, ParameterIndex::level, 0.3f); } },
+        { "ramp to dry and dry",      512,  [] (auto& p) { setValue (p, ParameterIndex::onBypass, 0.0f); } },
+        { "ramp back on",             512,  [] (auto& p) { setValue (p, ParameterIndex::onBypass, 1.0f); } },
+        { "crossfade",                512,  [] (auto& p) { setValue (p, ParameterIndex::equalizerType, 0.5f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
+        { "crossfade to a third",     512,  [] (auto& p) { setValue (p, ParameterIndex::equalizerType, 1.0f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
+        { "crossfade turned round",   512,  [] (auto& p) { setValue (p, ParameterIndex::equalizerType, 0.5f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
+        { "block longer than prepared", 1700, [] (auto& p) { setValue (p, ParameterIndex::freqLevel4, 0.1f); setValue (p, ParameterIndex::equalizerType, 0.0f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
         { "short block",              17,   [] (auto&) {} },
     };
 
@@ -221,7 +221,7 @@ TEST (ProcessorRealtime, ConcurrentChangesWhileProcessing)
             fillWithNoise (buffer, random);
             // Automation that arrives with the block, outside the callback lock.
             if (random.nextInt (4) == 0)
-                setValue (p, 2 + random.nextInt (8), random.nextFloat());
+                setValue (p, ParameterIndex::freqLevel1 + random.nextInt (ParameterIndex::numBandsAndLevel), random.nextFloat());
 
             {
                 const juce::ScopedLock lock (p.getCallbackLock());
@@ -246,8 +246,8 @@ TEST (ProcessorRealtime, ConcurrentChangesWhileProcessing)
         juce::Random random (12);
         while (! stop)
         {
-            const int index = random.nextInt (10);
-            setValue (p, index, index == 1 ? (float) random.nextInt (3) * 0.5f : random.nextFloat());
+            const int index = random.nextInt (ParameterIndex::count);
+            setValue (p, index, index == ParameterIndex::equalizerType ? (float) random.nextInt (3) * 0.5f : random.nextFloat());
             std::this_thread::sleep_for (std::chrono::microseconds (300));
         }
     });
@@ -257,17 +257,17 @@ TEST (ProcessorRealtime, ConcurrentChangesWhileProcessing)
     int round = 0;
     while (juce::Time::getMillisecondCounter() < end)
     {
-        setValue (p, 2 + random.nextInt (8), random.nextFloat());
+        setValue (p, ParameterIndex::freqLevel1 + random.nextInt (ParameterIndex::numBandsAndLevel), random.nextFloat());
         if (++round % 7 == 0)
-            setValue (p, 1, (float) random.nextInt (3) * 0.5f);
+            setValue (p, ParameterIndex::equalizerType, (float) random.nextInt (3) * 0.5f);
 
         if (round % 25 == 0)
         {
             // A bulk change as the program, preset and A/B operations make it.
             p.suspendProcessing (true);
             p.liveUpdates = false;
-            setValue (p, 0, 1.0f);
-            setValue (p, 5, random.nextFloat());
+            setValue (p, ParameterIndex::onBypass, 1.0f);
+            setValue (p, ParameterIndex::freqLevel4, random.nextFloat());
             p.syncDspIfPrepared();
             p.suspendProcessing (false);
         }

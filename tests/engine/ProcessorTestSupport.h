@@ -13,6 +13,7 @@ namespace ProcessorTestSupport
 {
 constexpr double testSampleRate = 48000.0;
 constexpr int testBlockSize = 512;
+constexpr int numModels = PondrelTX5148AudioProcessor::numModels;
 
 inline void processUnderLock (PondrelTX5148AudioProcessor& processor, juce::AudioBuffer<float>& buffer)
 {
@@ -39,10 +40,10 @@ inline void setValue (PondrelTX5148AudioProcessor& processor, int index, float v
 // Values that make every model audibly different from a straight wire.
 inline void setAudibleValues (PondrelTX5148AudioProcessor& processor)
 {
-    setValue (processor, 3, 0.9f);  // freqLevel2
-    setValue (processor, 5, 0.2f);  // freqLevel4
-    setValue (processor, 8, 0.8f);  // freqLevel7
-    setValue (processor, 9, 0.6f);  // level
+    setValue (processor, ParameterIndex::freqLevel2, 0.9f);
+    setValue (processor, ParameterIndex::freqLevel4, 0.2f);
+    setValue (processor, ParameterIndex::freqLevel7, 0.8f);
+    setValue (processor, ParameterIndex::level, 0.6f);
 }
 
 // A model brought in line with the processor's parameters the way a freshly switched-to model
@@ -56,9 +57,9 @@ std::unique_ptr<Model> makeReferenceModel (PondrelTX5148AudioProcessor& processo
     model->setSampleRate ((float) sampleRateHz);
     model->setBlockSize (blockSize, true);
     model->reset();
-    model->setParameter (0, 1.0f);
-    for (int k = 1; k <= 8; ++k)
-        model->setParameter (k, processor.getParameters()[k + 1]->getValue());
+    model->setParameter (ModelParameterIndex::onBypass, 1.0f);
+    for (int index = ParameterIndex::freqLevel1; index <= ParameterIndex::level; ++index)
+        model->setParameter (toModelParameterIndex (index), processor.getParameters()[index]->getValue());
     model->updateAll();
     return model;
 }

@@ -38,20 +38,20 @@ void processEmptyBlock (PondrelTX5148AudioProcessor& p)
     processUnderLock (p, empty);
 }
 
-// A model given these values and brought straight to them: the coefficients and level that a
-// band or level change aims at.
+// A model given these band and level values (by parameter index) and brought straight to them:
+// the coefficients and level that a band or level change aims at.
 template <typename Model>
-std::unique_ptr<Model> modelAt (double rate, std::initializer_list<std::pair<int, float>> modelValues)
+std::unique_ptr<Model> modelAt (double rate, std::initializer_list<std::pair<int, float>> values)
 {
     auto model = std::make_unique<Model>();
     model->setSampleRate ((float) rate);
     model->setBlockSize (testBlockSize, true);
     model->reset();
-    model->setParameter (0, 1.0f);
-    for (int k = 1; k <= 8; ++k)
+    model->setParameter (ModelParameterIndex::onBypass, 1.0f);
+    for (int k = ModelParameterIndex::freqLevel1; k <= ModelParameterIndex::level; ++k)
         model->setParameter (k, 0.5f);
-    for (const auto& [k, v] : modelValues)
-        model->setParameter (k, v);
+    for (const auto& [index, v] : values)
+        model->setParameter (toModelParameterIndex (index), v);
     model->updateAll();
     return model;
 }
@@ -108,15 +108,16 @@ Run runEvents (PondrelTX5148AudioProcessor& p, double rate, const std::vector<Ev
 
 TEST (ProcessorTypeSwitch, ChangesBeforeAndAfterTheTimerReachTheModelsInTheirPlace)
 {
-    // freqLevel3 (model parameter 3, band 2) moves before and again after the timer; freqLevel6
-    // (band 5) only after it; the level before and after.
+    // freqLevel3 (band 2) moves before and again after the timer; freqLevel6 (band 5) only
+    // after it; the level before and after.
+    using namespace ParameterIndex;
     const std::vector<Event> events = {
-        { Step::change, 4, 0.8f },
-        { Step::change, 9, 0.3f },
-        { Step::typeSwitch, 1, 0.5f },   // to Bass
-        { Step::change, 4, 0.2f },
-        { Step::change, 7, 0.9f },
-        { Step::change, 9, 0.75f },
+        { Step::change, freqLevel3, 0.8f },
+        { Step::change, level, 0.3f },
+        { Step::typeSwitch, equalizerType, 0.5f },   // to Bass
+        { Step::change, freqLevel3, 0.2f },
+        { Step::change, freqLevel6, 0.9f },
+        { Step::change, level, 0.75f },
     };
 
     for (const double rate : { 44100.0, 96000.0 })
@@ -130,16 +131,16 @@ TEST (ProcessorTypeSwitch, ChangesBeforeAndAfterTheTimerReachTheModelsInTheirPla
         {
             // The old model took the changes made before the timer: band 2 aims at 0.8, band 5
             // was never recalculated.
-            const auto before = modelAt<BossGE7> (rate, { { 2, 0.9f }, { 3, 0.8f }, { 4, 0.2f }, { 7, 0.8f }, { 8, 0.3f } });
-            const auto untouched = modelAt<BossGE7> (rate, { { 2, 0.9f }, { 4, 0.2f }, { 7, 0.8f }, { 8, 0.6f } });
+            const auto before = modelAt<BossGE7> (rate, { { freqLevel2, 0.9f }, { freqLevel3, 0.8f }, { freqLevel4, 0.2f }, { freqLevel7, 0.8f }, { level, 0.3f } });
+            const auto untouched = modelAt<BossGE7> (rate, { { freqLevel2, 0.9f }, { freqLevel4, 0.2f }, { freqLevel7, 0.8f }, { level, 0.6f } });
             EXPECT_TRUE (sameCoefficients (p.guitarModel.getBand (2).getTargetCoefficients(), before->getBand (2).getTargetCoefficients()));
             EXPECT_TRUE (sameCoefficients (p.guitarModel.getBand (5).getTargetCoefficients(), untouched->getBand (5).getTargetCoefficients()));
 
             // The new model started from the values at the switch and ramps to those set after
             // it over the ramp length: band 2 from 0.8 to 0.2, band 5 from 0.5 to 0.9, the
             // level from 0.3 to 0.75.
-            const auto atSwitch = modelAt<BossGE7B> (rate, { { 2, 0.9f }, { 3, 0.8f }, { 4, 0.2f }, { 7, 0.8f }, { 8, 0.3f } });
-            const auto after = modelAt<BossGE7B> (rate, { { 2, 0.9f }, { 3, 0.2f }, { 4, 0.2f }, { 6, 0.9f }, { 7, 0.8f }, { 8, 0.75f } });
+            const auto atSwitch = modelAt<BossGE7B> (rate, { { freqLevel2, 0.9f }, { freqLevel3, 0.8f }, { freqLevel4, 0.2f }, { freqLevel7, 0.8f }, { level, 0.3f } });
+            const auto after = modelAt<BossGE7B> (rate, { { freqLevel2, 0.9f }, { freqLevel3, 0.2f }, { freqLevel4, 0.2f }, { freqLevel6, 0.9f }, { freqLevel7, 0.8f }, { level, 0.75f } });
             for (const int band : { 2, 5 })
             {
                 const auto& bass = p.bassModel.getBand (band);
@@ -172,13 +173,14 @@ TEST (ProcessorTypeSwitch, SecondSwitchBeforeAnyBlockKeepsTheOrderOfTheChanges)
 {
     // The timer fires twice before a block comes: the heard models (the one fading out and the
     // last one chosen) end as if each step had been taken at once.
+    using namespace ParameterIndex;
     const std::vector<Event> events = {
-        { Step::change, 3, 0.1f },
-        { Step::typeSwitch, 1, 0.5f },   // to Bass
-        { Step::change, 3, 0.7f },
-        { Step::change, 8, 0.3f },
-        { Step::typeSwitch, 1, 1.0f },   // to Wide
-        { Step::change, 8, 0.95f },
+        { Step::change, freqLevel2, 0.1f },
+        { Step::typeSwitch, equalizerType, 0.5f },   // to Bass
+        { Step::change, freqLevel2, 0.7f },
+        { Step::change, freqLevel7, 0.3f },
+        { Step::typeSwitch, equalizerType, 1.0f },   // to Wide
+        { Step::change, freqLevel7, 0.95f },
     };
     const int total = 2048 + 2 * testBlockSize;
 

@@ -32,7 +32,7 @@ protected:
 TEST_F (Programs, OutOfRangeIndicesChangeNothing)
 {
     p.setCurrentProgram (3);
-    p.getParameters()[4]->setValue (0.25f);
+    p.getParameters()[ParameterIndex::freqLevel3]->setValue (0.25f);
     clearFlags (p);
     const auto before = Snapshot::of (p);
 
@@ -86,12 +86,12 @@ TEST_F (Programs, ReselectingTheCurrentProgramReplaysIt)
     p.prepareToPlay (48000.0, 256);
     p.setCurrentProgram (2);
     // An edit that never reached the program slot, as a host's own undo would leave it.
-    p.getParameters()[3]->setValue (0.9f);
+    p.getParameters()[ParameterIndex::freqLevel2]->setValue (0.9f);
     clearFlags (p);
 
     p.setCurrentProgram (2);
 
-    EXPECT_FLOAT_EQ (p.getParameters()[3]->getValue(), 0.5f);
+    EXPECT_FLOAT_EQ (p.getParameters()[ParameterIndex::freqLevel2]->getValue(), 0.5f);
     EXPECT_TRUE (p.valuesChanged);
     EXPECT_TRUE (p.channelChanged);
     EXPECT_TRUE (p.presetChanged);
@@ -204,27 +204,27 @@ TEST_F (Programs, CopyBetweenSettingsCopiesValuesOnly)
 
 TEST_F (Programs, StoredValueAndNotifyingSetterGuardTheirInput)
 {
-    EXPECT_FLOAT_EQ (p.getStoredValue (2), 0.5f);
-    EXPECT_EQ (p.getStoredValue (10), 0.0f);
+    EXPECT_FLOAT_EQ (p.getStoredValue (ParameterIndex::freqLevel1), 0.5f);
+    EXPECT_EQ (p.getStoredValue (ParameterIndex::count), 0.0f);
     EXPECT_EQ (p.getStoredValue (-1), 0.0f);
 
     const auto before = Snapshot::of (p);
-    p.setParameterNotifyingHost (10, 0.3f);
+    p.setParameterNotifyingHost (ParameterIndex::count, 0.3f);
     p.setParameterNotifyingHost (-1, 0.3f);
-    p.setParameterNotifyingHost (3, std::nanf (""));
-    p.setParameterNotifyingHost (3, INFINITY);
+    p.setParameterNotifyingHost (ParameterIndex::freqLevel2, std::nanf (""));
+    p.setParameterNotifyingHost (ParameterIndex::freqLevel2, INFINITY);
     EXPECT_TRUE (Snapshot::of (p) == before);
 
     HostNotifications host;
     p.addListener (&host);
-    p.setParameterNotifyingHost (4, 0.75f);
-    p.setParameterNotifyingHost (0, 7.0f);
+    p.setParameterNotifyingHost (ParameterIndex::freqLevel3, 0.75f);
+    p.setParameterNotifyingHost (ParameterIndex::onBypass, 7.0f);
     p.removeListener (&host);
 
-    EXPECT_FLOAT_EQ (p.getParameters()[4]->getValue(), 0.75f);
-    EXPECT_FLOAT_EQ (p.getStoredValue (4), 0.75f);
+    EXPECT_FLOAT_EQ (p.getParameters()[ParameterIndex::freqLevel3]->getValue(), 0.75f);
+    EXPECT_FLOAT_EQ (p.getStoredValue (ParameterIndex::freqLevel3), 0.75f);
     // A value beyond the normalised range reaches neither the parameter nor the host as such.
-    EXPECT_FLOAT_EQ (p.getParameters()[0]->getValue(), 1.0f);
+    EXPECT_FLOAT_EQ (p.getParameters()[ParameterIndex::onBypass]->getValue(), 1.0f);
     ASSERT_EQ (host.changes.size(), 2u);
     EXPECT_FLOAT_EQ (host.changes[1].second, 1.0f);
 }

@@ -1,3 +1,5 @@
+#include "engine/ParameterIndices.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -108,13 +110,13 @@ TEST (HostPlugin, ParametersAndPrograms)
     // The ten parameters in order, then the format layer's own bypass and program parameters.
     const auto& parameters = plugin->getParameters();
     ASSERT_EQ (parameters.size(), 12);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < ParameterIndex::count; ++i)
     {
         EXPECT_EQ (parameters[i]->getName (100), juce::String (expected[i].first));
         EXPECT_NEAR (parameters[i]->getDefaultValue(), expected[i].second, 1e-6f) << expected[i].first;
         EXPECT_NEAR (parameters[i]->getValue(), expected[i].second, 1e-6f) << expected[i].first;
     }
-    EXPECT_EQ (parameters[1]->getNumSteps(), 3);
+    EXPECT_EQ (parameters[ParameterIndex::equalizerType]->getNumSteps(), 3);
 
     auto* hostBypass = plugin->getBypassParameter();
     ASSERT_NE (hostBypass, nullptr);
