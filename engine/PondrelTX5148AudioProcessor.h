@@ -175,7 +175,6 @@ private:
     bool findStoredValue (const juce::XmlElement& element, int& maxValue, float& storedValue);
 
     // Audio path helpers.
-    void allocateScratchBuffers (int numSamples);
     void applyModelChanges();
     // Hands the changes to the models: values from valuesOrNull, or the parameters' own when null.
     void applyChanges (uint32_t changes, const float* valuesOrNull);
