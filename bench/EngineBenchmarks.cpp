@@ -27,7 +27,12 @@ void prepareModel (BossGE7& model, const BenchCase& c)
     model.updateAll();
 }
 
-enum class ModelCase { steady, coefficientRamp, ownFade };
+enum class ModelCase
+{
+    steady,
+    coefficientRamp,
+    ownFade
+};
 
 void runModel (benchmark::State& state, BenchCase c, ModelCase what)
 {
@@ -62,7 +67,12 @@ void runModel (benchmark::State& state, BenchCase c, ModelCase what)
     state.SetItemsProcessed ((int64_t) state.iterations() * c.blockSize);
 }
 
-enum class ProcessorCase { steady, onOffRamp, modelCrossfade };
+enum class ProcessorCase
+{
+    steady,
+    onOffRamp,
+    modelCrossfade
+};
 
 void processFresh (PondrelTX5148AudioProcessor& processor, juce::AudioBuffer<float>& buffer, const BenchAudio& audio)
 {

@@ -18,7 +18,7 @@ namespace
 {
 struct HostedPlugin
 {
-    juce::String row;                  // row name in the table
+    juce::String row; // row name in the table
     juce::String formatName, identifier;
     // Parameter ID or name -> value. Our plug-in's values are normalised; LV2 ports take their
     // own units (a number, or an enumeration's label), which JUCE's LV2 host converts.
@@ -26,7 +26,7 @@ struct HostedPlugin
 };
 
 // The same boosts and cuts everywhere: +6 dB and -4.5 dB in turn, the floor kernel's gains.
-const char* boostDb (int band)     { return band % 2 == 0 ? "6" : "-4.5"; }
+const char* boostDb (int band) { return band % 2 == 0 ? "6" : "-4.5"; }
 const char* boostLinear (int band) { return band % 2 == 0 ? "1.9953" : "0.59566"; }
 
 // Every bell and shelf of every peer switched on and away from 0 dB, so that each does the

@@ -44,9 +44,15 @@ struct ReferenceKernel
             for (auto& s : sections)
             {
                 const double yl = s.b0 * l + s.b1 * s.x1[0] + s.b2 * s.x2[0] - s.a1 * s.y1[0] - s.a2 * s.y2[0];
-                s.x2[0] = s.x1[0]; s.x1[0] = l; s.y2[0] = s.y1[0]; s.y1[0] = yl;
+                s.x2[0] = s.x1[0];
+                s.x1[0] = l;
+                s.y2[0] = s.y1[0];
+                s.y1[0] = yl;
                 const double yr = s.b0 * r + s.b1 * s.x1[1] + s.b2 * s.x2[1] - s.a1 * s.y1[1] - s.a2 * s.y2[1];
-                s.x2[1] = s.x1[1]; s.x1[1] = r; s.y2[1] = s.y1[1]; s.y1[1] = yr;
+                s.x2[1] = s.x1[1];
+                s.x1[1] = r;
+                s.y2[1] = s.y1[1];
+                s.y1[1] = yr;
                 l = yl;
                 r = yr;
             }

@@ -4,12 +4,12 @@ namespace MovaraDesktopLauncher
 {
 namespace
 {
-    // Only ever touched on the message thread.
-    Launchers& replacements()
-    {
-        static Launchers launchers;
-        return launchers;
-    }
+// Only ever touched on the message thread.
+Launchers& replacements()
+{
+    static Launchers launchers;
+    return launchers;
+}
 }
 
 void openFile (const juce::File& fileOrFolder)

@@ -10,17 +10,17 @@
 // started on the machine that runs them.
 namespace MovaraDesktopLauncher
 {
-    // Opens a folder or a document with the program the desktop associates with it.
-    void openFile (const juce::File& fileOrFolder);
-    // Opens the page in the default web browser.
-    void openUrl (const juce::URL& url);
+// Opens a folder or a document with the program the desktop associates with it.
+void openFile (const juce::File& fileOrFolder);
+// Opens the page in the default web browser.
+void openUrl (const juce::URL& url);
 
-    struct Launchers
-    {
-        std::function<void (const juce::File&)> openFile;
-        std::function<void (const juce::URL&)> openUrl;
-    };
+struct Launchers
+{
+    std::function<void (const juce::File&)> openFile;
+    std::function<void (const juce::URL&)> openUrl;
+};
 
-    // Replaces both launchers; empty functions restore the desktop's own. For tests.
-    void setLaunchersForTesting (Launchers replacement);
+// Replaces both launchers; empty functions restore the desktop's own. For tests.
+void setLaunchersForTesting (Launchers replacement);
 }

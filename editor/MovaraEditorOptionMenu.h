@@ -6,14 +6,14 @@
 // optionMenuItemSelected acts on; 0 means the menu was closed without a pick.
 namespace MovaraEditorOptionMenu
 {
-    enum OptionMenuItem
-    {
-        optionSavePreset = 1,
-        optionSavePresetAs = 2,
-        optionGoToPresetFolder = 3,
-        optionUserManual = 4,
-        optionWebsite = 5
-    };
+enum OptionMenuItem
+{
+    optionSavePreset = 1,
+    optionSavePresetAs = 2,
+    optionGoToPresetFolder = 3,
+    optionUserManual = 4,
+    optionWebsite = 5
+};
 
-    juce::PopupMenu create();
+juce::PopupMenu create();
 }

@@ -1,20 +1,20 @@
 #include "editor/PondrelTX5148AudioProcessorEditor.h"
 
+#include "editor/MovaraDesktopLauncher.h"
+#include "editor/MovaraEditorOptionMenu.h"
+#include "editor/MovaraWebAddresses.h"
 #include "editor/controls/Movara2StateButton.h"
 #include "editor/controls/Movara2StateKickButton.h"
 #include "editor/controls/Movara4StateButton3PDT.h"
-#include "editor/dialogs/MovaraAlertComponent.h"
-#include "editor/presets/MovaraDefaultPresetInstaller.h"
-#include "editor/MovaraDesktopLauncher.h"
-#include "editor/MovaraEditorOptionMenu.h"
 #include "editor/controls/MovaraMovingBackgroundVerticalSlider.h"
+#include "editor/controls/MovaraVerticalSwitchJ5.h"
+#include "editor/dialogs/MovaraAlertComponent.h"
 #include "editor/dialogs/MovaraOverwriteComponent.h"
 #include "editor/dialogs/MovaraPresetBrowser.h"
+#include "editor/dialogs/MovaraSplashScreen.h"
+#include "editor/presets/MovaraDefaultPresetInstaller.h"
 #include "editor/presets/MovaraPresetMenu.h"
 #include "editor/presets/MovaraSettingsFile.h"
-#include "editor/dialogs/MovaraSplashScreen.h"
-#include "editor/controls/MovaraVerticalSwitchJ5.h"
-#include "editor/MovaraWebAddresses.h"
 #include "editor/presets/PresetFileAccess.h"
 #include "engine/MovaraFolders.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
@@ -69,8 +69,7 @@ PondrelTX5148AudioProcessorEditor::PondrelTX5148AudioProcessorEditor (PondrelTX5
     const bool settingBActive = program.activeChannel.load() != 0;
 
     auto makeKickButton = [this] (std::unique_ptr<Movara2StateKickButton>& button, const char* name,
-                                  juce::Image picture, std::function<void()> callback)
-    {
+                                  juce::Image picture, std::function<void()> callback) {
         button = std::make_unique<Movara2StateKickButton> (name);
         addAndMakeVisible (*button);
         button->setImage (picture);
@@ -116,8 +115,7 @@ PondrelTX5148AudioProcessorEditor::PondrelTX5148AudioProcessorEditor (PondrelTX5
     typeKnob_->onValueChange = [this] { onTypeKnobValueChange(); };
 
     auto makeFader = [this] (std::unique_ptr<MovaraMovingBackgroundVerticalSlider>& fader, const char* name,
-                             juce::Image picture, const juce::AudioParameterFloat& parameter, std::function<void()> callback)
-    {
+                             juce::Image picture, const juce::AudioParameterFloat& parameter, std::function<void()> callback) {
         fader = std::make_unique<MovaraMovingBackgroundVerticalSlider> (name);
         addAndMakeVisible (*fader);
         fader->setImage (picture);

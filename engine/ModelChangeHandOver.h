@@ -142,9 +142,9 @@ public:
 private:
     static constexpr int phaseShift = 2 * maxParameters;
     static constexpr uint32_t idle = 0u << phaseShift;
-    static constexpr uint32_t filling = 1u << phaseShift;   // the timer writes the request
-    static constexpr uint32_t ready = 2u << phaseShift;     // a request waits for the audio thread
-    static constexpr uint32_t taking = 3u << phaseShift;    // the audio thread copies it out
+    static constexpr uint32_t filling = 1u << phaseShift; // the timer writes the request
+    static constexpr uint32_t ready = 2u << phaseShift;   // a request waits for the audio thread
+    static constexpr uint32_t taking = 3u << phaseShift;  // the audio thread copies it out
 
     static constexpr uint32_t phaseOf (uint32_t value) noexcept { return value & (3u << phaseShift); }
 

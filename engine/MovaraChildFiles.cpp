@@ -32,7 +32,7 @@ juce::File atStoredPath (const juce::File& folder, const juce::String& storedPat
 {
     const auto separator = juce::File::getSeparatorChar();
     const auto converted = descendantOf (folder, storedPath.replaceCharacter ('\\', separator)
-                                                           .replaceCharacter ('/', separator));
+                                                     .replaceCharacter ('/', separator));
 
     if (! storedPath.containsChar ('\\') || converted.exists())
         return converted;

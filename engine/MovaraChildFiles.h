@@ -8,18 +8,18 @@
 // name here.
 namespace MovaraChildFiles
 {
-    // The folder's child of this name. Only "." and ".." keep their meaning; every other
-    // character ("~", "\", "%", "$", spaces at either end) belongs to the name. An empty folder
-    // gives an empty File.
-    juce::File childOf (const juce::File& folder, const juce::String& name);
+// The folder's child of this name. Only "." and ".." keep their meaning; every other
+// character ("~", "\", "%", "$", spaces at either end) belongs to the name. An empty folder
+// gives an empty File.
+juce::File childOf (const juce::File& folder, const juce::String& name);
 
-    // The folder's descendant at a relative path whose parts the platform's separator divides;
-    // each part is joined as a name, and "." and ".." are resolved on the text alone. A path that
-    // starts with the separator is absolute and taken as it is.
-    juce::File descendantOf (const juce::File& folder, const juce::String& relativePath);
+// The folder's descendant at a relative path whose parts the platform's separator divides;
+// each part is joined as a name, and "." and ".." are resolved on the text alone. A path that
+// starts with the separator is absolute and taken as it is.
+juce::File descendantOf (const juce::File& folder, const juce::String& relativePath);
 
-    // The folder's descendant at a stored preset path. Paths written on another system may
-    // separate folders with "\", so "\" counts as a separator first; when that form names nothing
-    // on disk but the path as written does (a Linux name that holds a "\"), the written form wins.
-    juce::File atStoredPath (const juce::File& folder, const juce::String& storedPath);
+// The folder's descendant at a stored preset path. Paths written on another system may
+// separate folders with "\", so "\" counts as a separator first; when that form names nothing
+// on disk but the path as written does (a Linux name that holds a "\"), the written form wins.
+juce::File atStoredPath (const juce::File& folder, const juce::String& storedPath);
 }

@@ -4,17 +4,17 @@ namespace MovaraFolders
 {
 namespace
 {
-    struct Overrides
-    {
-        juce::SpinLock lock;
-        juce::File documents, commonData;
-    };
+struct Overrides
+{
+    juce::SpinLock lock;
+    juce::File documents, commonData;
+};
 
-    Overrides& overrides()
-    {
-        static Overrides o;
-        return o;
-    }
+Overrides& overrides()
+{
+    static Overrides o;
+    return o;
+}
 }
 
 juce::File userDocuments()
@@ -37,10 +37,10 @@ juce::File commonApplicationData()
     return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
 }
 
-juce::File userPresetRoot()    { return userDocuments().getChildFile ("Movara").getChildFile ("Presets").getChildFile ("PondrelTX5148"); }
-juce::File settingsFile()      { return userDocuments().getChildFile ("Movara").getChildFile ("Settings").getChildFile ("PondrelTX5148.setting"); }
+juce::File userPresetRoot() { return userDocuments().getChildFile ("Movara").getChildFile ("Presets").getChildFile ("PondrelTX5148"); }
+juce::File settingsFile() { return userDocuments().getChildFile ("Movara").getChildFile ("Settings").getChildFile ("PondrelTX5148.setting"); }
 juce::File factoryPresetRoot() { return commonApplicationData().getChildFile ("Movara").getChildFile ("Default Presets").getChildFile ("PondrelTX5148"); }
-juce::File userManualFile()    { return commonApplicationData().getChildFile ("Movara").getChildFile ("User Manuals").getChildFile ("PondrelTX5148 Manual.pdf"); }
+juce::File userManualFile() { return commonApplicationData().getChildFile ("Movara").getChildFile ("User Manuals").getChildFile ("PondrelTX5148 Manual.pdf"); }
 
 void setBaseFoldersForTesting (const juce::File& documents, const juce::File& commonData)
 {

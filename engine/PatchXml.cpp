@@ -9,40 +9,40 @@ namespace PatchXml
 {
 namespace
 {
-    constexpr float choiceDivisorOffset = 0.000001f;
-    constexpr float comparisonTolerance = 0.00001f;
+constexpr float choiceDivisorOffset = 0.000001f;
+constexpr float comparisonTolerance = 0.00001f;
 
-    float switchValue (const juce::String& text)
-    {
-        return text.trim() == "true" ? 1.0f : 0.0f;
-    }
+float switchValue (const juce::String& text)
+{
+    return text.trim() == "true" ? 1.0f : 0.0f;
+}
 
-    // A number beyond single precision would become infinite when converted.
-    std::optional<float> readSingle (const juce::String& text)
-    {
-        const auto number = readDecimal (text);
+// A number beyond single precision would become infinite when converted.
+std::optional<float> readSingle (const juce::String& text)
+{
+    const auto number = readDecimal (text);
 
-        if (! number || std::abs (*number) > (double) FLT_MAX)
-            return std::nullopt;
+    if (! number || std::abs (*number) > (double) FLT_MAX)
+        return std::nullopt;
 
-        return (float) *number;
-    }
+    return (float) *number;
+}
 
-    // A switch text as 0 or 1, a number divided into 0..1, nothing for a value of no range.
-    std::optional<float> readNormalised (const juce::String& text, int maxValue, float divisor)
-    {
-        if (maxValue == 0)
-            return switchValue (text);
+// A switch text as 0 or 1, a number divided into 0..1, nothing for a value of no range.
+std::optional<float> readNormalised (const juce::String& text, int maxValue, float divisor)
+{
+    if (maxValue == 0)
+        return switchValue (text);
 
-        if (maxValue < 0)
-            return std::nullopt;
+    if (maxValue < 0)
+        return std::nullopt;
 
-        const auto number = readSingle (text);
-        if (! number)
-            return std::nullopt;
+    const auto number = readSingle (text);
+    if (! number)
+        return std::nullopt;
 
-        return juce::jlimit (0.0f, 1.0f, *number / divisor);
-    }
+    return juce::jlimit (0.0f, 1.0f, *number / divisor);
+}
 }
 
 bool hasTag (const juce::XmlElement& element, juce::StringRef tag)

@@ -15,32 +15,32 @@
 // gives. A patch is five levels deep and has none of these.
 namespace PatchXmlDocument
 {
-    inline constexpr int maxNestingDepth = 64;
+inline constexpr int maxNestingDepth = 64;
 
-    // The document element of the text, or null when the text is no XML or is refused.
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+// The document element of the text, or null when the text is no XML or is refused.
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 
-    // The XML inside a state block as juce::AudioProcessor::copyXmlToBinary writes it, read as
-    // juce::AudioProcessor::getXmlFromBinary reads it, but through parse above. Bytes that are
-    // not UTF-8 are no XML.
-    std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes);
+// The XML inside a state block as juce::AudioProcessor::copyXmlToBinary writes it, read as
+// juce::AudioProcessor::getXmlFromBinary reads it, but through parse above. Bytes that are
+// not UTF-8 are no XML.
+std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes);
 
-    // A file's bytes parsed as above: UTF-8 (a byte-order mark is skipped) or UTF-16 with its
-    // byte-order mark, as juce::String::createStringFromData reads them. Bytes that are neither
-    // are no XML (JUCE would assert on them and may decode past their end).
-    std::unique_ptr<juce::XmlElement> parseFileData (const void* data, size_t sizeInBytes);
+// A file's bytes parsed as above: UTF-8 (a byte-order mark is skipped) or UTF-16 with its
+// byte-order mark, as juce::String::createStringFromData reads them. Bytes that are neither
+// are no XML (JUCE would assert on them and may decode past their end).
+std::unique_ptr<juce::XmlElement> parseFileData (const void* data, size_t sizeInBytes);
 
-    enum class Refusal
-    {
-        none,                  // JUCE's parser reads the text safely, whatever it makes of it
-        tooDeep,               // elements nest deeper than the limit
-        documentType,          // a DTD that the parser would read
-        instructionBeforeText, // a processing instruction followed by text inside an element
-        readsPastEnd,          // a character reference that runs to the end of the text
-        badName                // an element or attribute name JUCE's elements assert on
-    };
+enum class Refusal
+{
+    none,                  // JUCE's parser reads the text safely, whatever it makes of it
+    tooDeep,               // elements nest deeper than the limit
+    documentType,          // a DTD that the parser would read
+    instructionBeforeText, // a processing instruction followed by text inside an element
+    readsPastEnd,          // a character reference that runs to the end of the text
+    badName                // an element or attribute name JUCE's elements assert on
+};
 
-    // Why JUCE's parser must not be given the text, found by walking it as the parser would.
-    // The depth limit is at most maxNestingDepth.
-    Refusal check (const juce::String& text, int depthLimit = maxNestingDepth);
+// Why JUCE's parser must not be given the text, found by walking it as the parser would.
+// The depth limit is at most maxNestingDepth.
+Refusal check (const juce::String& text, int depthLimit = maxNestingDepth);
 }

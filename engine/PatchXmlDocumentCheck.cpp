@@ -11,510 +11,514 @@ namespace PatchXmlDocument
 {
 namespace
 {
-    using Pointer = juce::String::CharPointerType;
+using Pointer = juce::String::CharPointerType;
 
-    // The parser reads entity texts as elements. Such a text is a copy of the characters between
-    // the '&' and the next ';', so the model walks the same characters and treats the ';' as the
-    // copy's terminating null.
-    class ParserModel
+// The parser reads entity texts as elements. Such a text is a copy of the characters between
+// the '&' and the next ';', so the model walks the same characters and treats the ';' as the
+// copy's terminating null.
+class ParserModel
+{
+public:
+    ParserModel (Pointer text, int limitOfDepth) : input (text), depthLimit (limitOfDepth) {}
+
+    Refusal run()
     {
-    public:
-        ParserModel (Pointer text, int limitOfDepth) : input (text), depthLimit (limitOfDepth) {}
+        if (at (input) == 0)
+            return Refusal::none;
 
-        Refusal run()
+        // parseHeader: a declaration that never ends stops the parser there.
+        skipNextWhiteSpace();
+        if (startsWith (input, "<?xml"))
         {
-            if (at (input) == 0)
+            const auto headerEnd = find (input, "?>");
+            if (at (headerEnd) == 0)
                 return Refusal::none;
 
-            // parseHeader: a declaration that never ends stops the parser there.
+            input = headerEnd + 2;
             skipNextWhiteSpace();
-            if (startsWith (input, "<?xml"))
-            {
-                const auto headerEnd = find (input, "?>");
-                if (at (headerEnd) == 0)
-                    return Refusal::none;
-
-                input = headerEnd + 2;
-                skipNextWhiteSpace();
-            }
-
-            // parseDTD: its entities expand without limit.
-            if (startsWith (input, "<!DOCTYPE"))
-                return Refusal::documentType;
-
-            readNextElement (0);
-            return refusal;
         }
 
-    private:
-        Pointer input;
-        const char* limit = nullptr; // the end of the entity text being read, if any
-        bool outOfData = false;
-        const int depthLimit;
-        Refusal refusal = Refusal::none;
+        // parseDTD: its entities expand without limit.
+        if (startsWith (input, "<!DOCTYPE"))
+            return Refusal::documentType;
 
-        bool refused() const  { return refusal != Refusal::none; }
-        void refuse (Refusal r)  { if (! refused()) refusal = r; }
+        readNextElement (0);
+        return refusal;
+    }
 
-        juce::juce_wchar at (Pointer p) const
+private:
+    Pointer input;
+    const char* limit = nullptr; // the end of the entity text being read, if any
+    bool outOfData = false;
+    const int depthLimit;
+    Refusal refusal = Refusal::none;
+
+    bool refused() const { return refusal != Refusal::none; }
+    void refuse (Refusal r)
+    {
+        if (! refused())
+            refusal = r;
+    }
+
+    juce::juce_wchar at (Pointer p) const
+    {
+        return limit != nullptr && p.getAddress() >= limit ? 0 : *p;
+    }
+
+    juce::juce_wchar at (Pointer p, int offset) const
+    {
+        for (; offset > 0; --offset)
         {
-            return limit != nullptr && p.getAddress() >= limit ? 0 : *p;
+            if (at (p) == 0)
+                return 0;
+            ++p;
         }
+        return at (p);
+    }
 
-        juce::juce_wchar at (Pointer p, int offset) const
-        {
-            for (; offset > 0; --offset)
-            {
-                if (at (p) == 0)
-                    return 0;
-                ++p;
-            }
-            return at (p);
-        }
-
-        bool startsWith (Pointer p, const char* prefix) const
-        {
-            for (; *prefix != 0; ++prefix, ++p)
-                if (at (p) != (juce::juce_wchar) (unsigned char) *prefix)
-                    return false;
-            return true;
-        }
-
-        bool startsWithIgnoringCase (Pointer p, const char* prefix) const
-        {
-            for (; *prefix != 0; ++prefix, ++p)
-                if (juce::CharacterFunctions::compareIgnoreCase (at (p), (juce::juce_wchar) (unsigned char) *prefix) != 0)
-                    return false;
-            return true;
-        }
-
-        // The first occurrence of needle at or after p, or the end of the text.
-        Pointer find (Pointer p, const char* needle) const
-        {
-            for (; at (p) != 0; ++p)
-                if (startsWith (p, needle))
-                    return p;
-            return p;
-        }
-
-        // The characters the parser takes into a name (XmlIdentifierChars).
-        static bool isIdentifierChar (juce::juce_wchar c)
-        {
-            if (c < 160)
-                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                        || c == '_' || c == '-' || c == ':' || c == '.';
-
-            return juce::CharacterFunctions::isLetterOrDigit (c);
-        }
-
-        Pointer findEndOfToken (Pointer p) const
-        {
-            while (isIdentifierChar (at (p)))
-                ++p;
-            return p;
-        }
-
-        void checkName (Pointer start, Pointer end)
-        {
-            if (! juce::XmlElement::isValidXmlName (juce::String (start, end)))
-                refuse (Refusal::badName);
-        }
-
-        juce::juce_wchar readNextChar()
-        {
-            const auto c = at (input);
-            if (c == 0)
-                outOfData = true;
-            else
-                ++input;
-            return c;
-        }
-
-        // Returns whether a processing instruction was skipped.
-        bool skipNextWhiteSpace()
-        {
-            bool skippedInstruction = false;
-
-            for (;;)
-            {
-                while (at (input) != 0 && input.isWhitespace())
-                    ++input;
-
-                if (at (input) == 0)
-                {
-                    outOfData = true;
-                    break;
-                }
-
-                if (at (input) == '<')
-                {
-                    if (at (input, 1) == '!' && at (input, 2) == '-' && at (input, 3) == '-')
-                    {
-                        input += 4;
-                        const auto close = find (input, "-->");
-                        if (at (close) == 0)
-                        {
-                            outOfData = true;
-                            break;
-                        }
-                        input = close + 3;
-                        continue;
-                    }
-
-                    if (at (input, 1) == '?')
-                    {
-                        input += 2;
-                        const auto close = find (input, "?>");
-                        if (at (close) == 0)
-                        {
-                            outOfData = true;
-                            break;
-                        }
-                        input = close + 2;
-                        skippedInstruction = true;
-                        continue;
-                    }
-                }
-
-                break;
-            }
-
-            return skippedInstruction;
-        }
-
-        // readNextElement: whether an element was read.
-        bool readNextElement (int depth)
-        {
-            skipNextWhiteSpace();
-
-            if (outOfData || refused() || at (input) != '<')
+    bool startsWith (Pointer p, const char* prefix) const
+    {
+        for (; *prefix != 0; ++prefix, ++p)
+            if (at (p) != (juce::juce_wchar) (unsigned char) *prefix)
                 return false;
+        return true;
+    }
 
+    bool startsWithIgnoringCase (Pointer p, const char* prefix) const
+    {
+        for (; *prefix != 0; ++prefix, ++p)
+            if (juce::CharacterFunctions::compareIgnoreCase (at (p), (juce::juce_wchar) (unsigned char) *prefix) != 0)
+                return false;
+        return true;
+    }
+
+    // The first occurrence of needle at or after p, or the end of the text.
+    Pointer find (Pointer p, const char* needle) const
+    {
+        for (; at (p) != 0; ++p)
+            if (startsWith (p, needle))
+                return p;
+        return p;
+    }
+
+    // The characters the parser takes into a name (XmlIdentifierChars).
+    static bool isIdentifierChar (juce::juce_wchar c)
+    {
+        if (c < 160)
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                   || c == '_' || c == '-' || c == ':' || c == '.';
+
+        return juce::CharacterFunctions::isLetterOrDigit (c);
+    }
+
+    Pointer findEndOfToken (Pointer p) const
+    {
+        while (isIdentifierChar (at (p)))
+            ++p;
+        return p;
+    }
+
+    void checkName (Pointer start, Pointer end)
+    {
+        if (! juce::XmlElement::isValidXmlName (juce::String (start, end)))
+            refuse (Refusal::badName);
+    }
+
+    juce::juce_wchar readNextChar()
+    {
+        const auto c = at (input);
+        if (c == 0)
+            outOfData = true;
+        else
             ++input;
-            auto endOfToken = findEndOfToken (input);
+        return c;
+    }
 
-            if (endOfToken == input)
+    // Returns whether a processing instruction was skipped.
+    bool skipNextWhiteSpace()
+    {
+        bool skippedInstruction = false;
+
+        for (;;)
+        {
+            while (at (input) != 0 && input.isWhitespace())
+                ++input;
+
+            if (at (input) == 0)
             {
-                skipNextWhiteSpace();
-                endOfToken = findEndOfToken (input);
-
-                if (endOfToken == input)
-                    return false;
-            }
-
-            checkName (input, endOfToken);
-            if (depth + 1 > depthLimit)
-                refuse (Refusal::tooDeep);
-            if (refused())
-                return false;
-
-            input = endOfToken;
-
-            for (;;)
-            {
-                skipNextWhiteSpace();
-                const auto c = at (input);
-
-                if (c == '/' && at (input, 1) == '>')
-                {
-                    input += 2;
-                    break;
-                }
-
-                if (c == '>')
-                {
-                    ++input;
-                    readChildElements (depth + 1);
-                    break;
-                }
-
-                if (isIdentifierChar (c))
-                {
-                    const auto nameStart = input;
-                    const auto nameEnd = findEndOfToken (input);
-                    input = nameEnd;
-                    skipNextWhiteSpace();
-
-                    if (readNextChar() != '=')
-                        return true;
-
-                    skipNextWhiteSpace();
-                    const auto quote = at (input);
-
-                    if (quote == '"' || quote == '\'')
-                    {
-                        checkName (nameStart, nameEnd);
-                        readQuotedString();
-                        if (refused())
-                            return false;
-                        continue;
-                    }
-                }
-
+                outOfData = true;
                 break;
             }
 
-            return ! refused();
-        }
-
-        void readQuotedString()
-        {
-            const auto quote = readNextChar();
-
-            while (! outOfData && ! refused())
+            if (at (input) == '<')
             {
-                const auto c = readNextChar();
-                if (c == quote)
-                    break;
-
-                // The parser steps back after every character, the terminating null included; it
-                // has read the opening quote, so this never goes before the value.
-                --input;
-
-                if (c == '&')
+                if (at (input, 1) == '!' && at (input, 2) == '-' && at (input, 3) == '-')
                 {
-                    readEntity();
-                    continue;
-                }
-
-                for (;;)
-                {
-                    const auto character = at (input);
-
-                    if (character == quote)
-                    {
-                        ++input;
-                        return;
-                    }
-
-                    if (character == '&')
-                        break;
-
-                    if (character == 0)
+                    input += 4;
+                    const auto close = find (input, "-->");
+                    if (at (close) == 0)
                     {
                         outOfData = true;
                         break;
                     }
-
-                    ++input;
-                }
-            }
-        }
-
-        void readChildElements (int depth)
-        {
-            for (;;)
-            {
-                if (refused())
-                    return;
-
-                const auto preWhitespaceInput = input;
-                const auto skippedInstruction = skipNextWhiteSpace();
-
-                if (outOfData)
-                    return;
-
-                if (at (input) == '<')
-                {
-                    const auto c1 = at (input, 1);
-
-                    if (c1 == '/')
-                    {
-                        const auto closeTag = find (input, ">");
-                        if (at (closeTag) != 0)
-                            input = closeTag + 1;
-                        return;
-                    }
-
-                    if (c1 == '!' && startsWith (input + 2, "[CDATA["))
-                    {
-                        input += 9;
-                        const auto end = find (input, "]]>");
-                        if (at (end) == 0)
-                        {
-                            input = end;
-                            outOfData = true;
-                        }
-                        else
-                        {
-                            input = end + 3;
-                        }
-                        continue;
-                    }
-
-                    if (! readNextElement (depth))
-                        return;
-
+                    input = close + 3;
                     continue;
                 }
 
-                // The parser rolls back over the instruction it skipped, stops its text at the
-                // instruction's '<' and comes back here without having moved: for ever.
-                if (skippedInstruction)
+                if (at (input, 1) == '?')
                 {
-                    refuse (Refusal::instructionBeforeText);
-                    return;
+                    input += 2;
+                    const auto close = find (input, "?>");
+                    if (at (close) == 0)
+                    {
+                        outOfData = true;
+                        break;
+                    }
+                    input = close + 2;
+                    skippedInstruction = true;
+                    continue;
                 }
-
-                input = preWhitespaceInput;
-
-                if (! readText (depth))
-                    return;
             }
+
+            break;
         }
 
-        // The character block of readChildElements; false when it ran out of input.
-        bool readText (int depth)
+        return skippedInstruction;
+    }
+
+    // readNextElement: whether an element was read.
+    bool readNextElement (int depth)
+    {
+        skipNextWhiteSpace();
+
+        if (outOfData || refused() || at (input) != '<')
+            return false;
+
+        ++input;
+        auto endOfToken = findEndOfToken (input);
+
+        if (endOfToken == input)
         {
-            for (;;)
+            skipNextWhiteSpace();
+            endOfToken = findEndOfToken (input);
+
+            if (endOfToken == input)
+                return false;
+        }
+
+        checkName (input, endOfToken);
+        if (depth + 1 > depthLimit)
+            refuse (Refusal::tooDeep);
+        if (refused())
+            return false;
+
+        input = endOfToken;
+
+        for (;;)
+        {
+            skipNextWhiteSpace();
+            const auto c = at (input);
+
+            if (c == '/' && at (input, 1) == '>')
             {
-                const auto c = at (input);
+                input += 2;
+                break;
+            }
 
-                if (c == '<')
-                {
-                    if (at (input, 1) == '!' && at (input, 2) == '-' && at (input, 3) == '-')
-                    {
-                        input += 4;
-                        const auto close = find (input, "-->");
-                        if (at (close) == 0)
-                        {
-                            outOfData = true;
-                            return false;
-                        }
-                        input = close + 3;
-                        continue;
-                    }
+            if (c == '>')
+            {
+                ++input;
+                readChildElements (depth + 1);
+                break;
+            }
 
+            if (isIdentifierChar (c))
+            {
+                const auto nameStart = input;
+                const auto nameEnd = findEndOfToken (input);
+                input = nameEnd;
+                skipNextWhiteSpace();
+
+                if (readNextChar() != '=')
                     return true;
-                }
 
-                if (c == 0)
-                {
-                    outOfData = true;
-                    return false;
-                }
+                skipNextWhiteSpace();
+                const auto quote = at (input);
 
-                if (c == '&')
+                if (quote == '"' || quote == '\'')
                 {
-                    readEntityInText (depth);
+                    checkName (nameStart, nameEnd);
+                    readQuotedString();
                     if (refused())
                         return false;
                     continue;
                 }
+            }
 
-                while (at (input) != 0 && at (input) != '<' && at (input) != '&')
+            break;
+        }
+
+        return ! refused();
+    }
+
+    void readQuotedString()
+    {
+        const auto quote = readNextChar();
+
+        while (! outOfData && ! refused())
+        {
+            const auto c = readNextChar();
+            if (c == quote)
+                break;
+
+            // The parser steps back after every character, the terminating null included; it
+            // has read the opening quote, so this never goes before the value.
+            --input;
+
+            if (c == '&')
+            {
+                readEntity();
+                continue;
+            }
+
+            for (;;)
+            {
+                const auto character = at (input);
+
+                if (character == quote)
+                {
                     ++input;
+                    return;
+                }
 
-                if (at (input) == 0)
+                if (character == '&')
+                    break;
+
+                if (character == 0)
                 {
                     outOfData = true;
-                    return false;
+                    break;
                 }
-            }
-        }
 
-        // An entity in element text whose expansion begins with '<' is read as elements.
-        void readEntityInText (int depth)
-        {
-            Pointer nameStart = input + 1;
-            Pointer nameEnd = nameStart;
-
-            if (! readEntity (&nameEnd))
-                return;
-
-            if (at (nameStart) != '<' || nameEnd == nameStart + 1)
-                return;
-
-            const auto oldInput = input;
-            const auto oldOutOfData = outOfData;
-            const auto* oldLimit = limit;
-
-            input = nameStart;
-            outOfData = false;
-            limit = nameEnd.getAddress();
-
-            while (readNextElement (depth))
-            {
-            }
-
-            input = oldInput;
-            outOfData = oldOutOfData;
-            limit = oldLimit;
-        }
-
-        // readEntity, from the '&'. Returns true when the entity was a name (nothing the parser
-        // knows), which it then expands to the name itself; nameEnd is set to the name's end.
-        bool readEntity (Pointer* nameEnd = nullptr)
-        {
-            ++input;
-
-            for (auto* known : { "amp;", "quot;", "apos;", "lt;", "gt;" })
-            {
-                if (startsWithIgnoringCase (input, known))
-                {
-                    input += (int) std::strlen (known);
-                    return false;
-                }
-            }
-
-            if (at (input) == '#')
-            {
                 ++input;
+            }
+        }
+    }
 
-                if (at (input) == 'x' || at (input) == 'X')
+    void readChildElements (int depth)
+    {
+        for (;;)
+        {
+            if (refused())
+                return;
+
+            const auto preWhitespaceInput = input;
+            const auto skippedInstruction = skipNextWhiteSpace();
+
+            if (outOfData)
+                return;
+
+            if (at (input) == '<')
+            {
+                const auto c1 = at (input, 1);
+
+                if (c1 == '/')
                 {
-                    ++input;
-                    int numChars = 0;
-
-                    while (at (input) != ';')
-                    {
-                        if (juce::CharacterFunctions::getHexDigitValue (at (input)) < 0 || ++numChars > 8)
-                        {
-                            // The parser steps over the character that stopped it, even when
-                            // that is the end of its text.
-                            if (at (input) == 0)
-                            {
-                                refuse (Refusal::readsPastEnd);
-                                return false;
-                            }
-                            break;
-                        }
-                        ++input;
-                    }
-
-                    ++input;
-                }
-                else if (at (input) >= '0' && at (input) <= '9')
-                {
-                    for (int numChars = 0;; ++input)
-                    {
-                        const auto c = at (input);
-                        if (c == 0)
-                            return false;
-                        if (c == ';' || ++numChars > 12)
-                            break;
-                    }
-
-                    ++input;
+                    const auto closeTag = find (input, ">");
+                    if (at (closeTag) != 0)
+                        input = closeTag + 1;
+                    return;
                 }
 
-                return false;
+                if (c1 == '!' && startsWith (input + 2, "[CDATA["))
+                {
+                    input += 9;
+                    const auto end = find (input, "]]>");
+                    if (at (end) == 0)
+                    {
+                        input = end;
+                        outOfData = true;
+                    }
+                    else
+                    {
+                        input = end + 3;
+                    }
+                    continue;
+                }
+
+                if (! readNextElement (depth))
+                    return;
+
+                continue;
             }
 
-            const auto semicolon = find (input, ";");
-            if (at (semicolon) == 0)
+            // The parser rolls back over the instruction it skipped, stops its text at the
+            // instruction's '<' and comes back here without having moved: for ever.
+            if (skippedInstruction)
+            {
+                refuse (Refusal::instructionBeforeText);
+                return;
+            }
+
+            input = preWhitespaceInput;
+
+            if (! readText (depth))
+                return;
+        }
+    }
+
+    // The character block of readChildElements; false when it ran out of input.
+    bool readText (int depth)
+    {
+        for (;;)
+        {
+            const auto c = at (input);
+
+            if (c == '<')
+            {
+                if (at (input, 1) == '!' && at (input, 2) == '-' && at (input, 3) == '-')
+                {
+                    input += 4;
+                    const auto close = find (input, "-->");
+                    if (at (close) == 0)
+                    {
+                        outOfData = true;
+                        return false;
+                    }
+                    input = close + 3;
+                    continue;
+                }
+
+                return true;
+            }
+
+            if (c == 0)
             {
                 outOfData = true;
                 return false;
             }
 
-            if (nameEnd != nullptr)
-                *nameEnd = semicolon;
+            if (c == '&')
+            {
+                readEntityInText (depth);
+                if (refused())
+                    return false;
+                continue;
+            }
 
-            input = semicolon + 1;
-            return true;
+            while (at (input) != 0 && at (input) != '<' && at (input) != '&')
+                ++input;
+
+            if (at (input) == 0)
+            {
+                outOfData = true;
+                return false;
+            }
         }
-    };
+    }
+
+    // An entity in element text whose expansion begins with '<' is read as elements.
+    void readEntityInText (int depth)
+    {
+        Pointer nameStart = input + 1;
+        Pointer nameEnd = nameStart;
+
+        if (! readEntity (&nameEnd))
+            return;
+
+        if (at (nameStart) != '<' || nameEnd == nameStart + 1)
+            return;
+
+        const auto oldInput = input;
+        const auto oldOutOfData = outOfData;
+        const auto* oldLimit = limit;
+
+        input = nameStart;
+        outOfData = false;
+        limit = nameEnd.getAddress();
+
+        while (readNextElement (depth))
+        {
+        }
+
+        input = oldInput;
+        outOfData = oldOutOfData;
+        limit = oldLimit;
+    }
+
+    // readEntity, from the '&'. Returns true when the entity was a name (nothing the parser
+    // knows), which it then expands to the name itself; nameEnd is set to the name's end.
+    bool readEntity (Pointer* nameEnd = nullptr)
+    {
+        ++input;
+
+        for (auto* known : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+        {
+            if (startsWithIgnoringCase (input, known))
+            {
+                input += (int) std::strlen (known);
+                return false;
+            }
+        }
+
+        if (at (input) == '#')
+        {
+            ++input;
+
+            if (at (input) == 'x' || at (input) == 'X')
+            {
+                ++input;
+                int numChars = 0;
+
+                while (at (input) != ';')
+                {
+                    if (juce::CharacterFunctions::getHexDigitValue (at (input)) < 0 || ++numChars > 8)
+                    {
+                        // The parser steps over the character that stopped it, even when
+                        // that is the end of its text.
+                        if (at (input) == 0)
+                        {
+                            refuse (Refusal::readsPastEnd);
+                            return false;
+                        }
+                        break;
+                    }
+                    ++input;
+                }
+
+                ++input;
+            }
+            else if (at (input) >= '0' && at (input) <= '9')
+            {
+                for (int numChars = 0;; ++input)
+                {
+                    const auto c = at (input);
+                    if (c == 0)
+                        return false;
+                    if (c == ';' || ++numChars > 12)
+                        break;
+                }
+
+                ++input;
+            }
+
+            return false;
+        }
+
+        const auto semicolon = find (input, ";");
+        if (at (semicolon) == 0)
+        {
+            outOfData = true;
+            return false;
+        }
+
+        if (nameEnd != nullptr)
+            *nameEnd = semicolon;
+
+        input = semicolon + 1;
+        return true;
+    }
+};
 }
 
 Refusal check (const juce::String& text, int depthLimit)

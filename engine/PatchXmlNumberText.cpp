@@ -7,11 +7,11 @@ namespace PatchXml
 {
 namespace
 {
-    constexpr int decimals = 5;
-    constexpr double scale = 100000.0;
+constexpr int decimals = 5;
+constexpr double scale = 100000.0;
 
-    // Beyond this the scaled magnitude no longer fits the integer the digits are taken from.
-    constexpr double largestScaled = 9.0e18;
+// Beyond this the scaled magnitude no longer fits the integer the digits are taken from.
+constexpr double largestScaled = 9.0e18;
 }
 
 juce::String numberText (float v)

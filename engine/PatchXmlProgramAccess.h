@@ -7,30 +7,30 @@
 // twelve programs of two settings.
 namespace ProgramAccess
 {
-    inline bool isProgram (int index)  { return index >= 0 && index < PondrelTX5148AudioProcessor::numPrograms; }
-    inline bool isSetting (int setting) { return setting >= 0 && setting < ProgramSlot::numSettings; }
+inline bool isProgram (int index) { return index >= 0 && index < PondrelTX5148AudioProcessor::numPrograms; }
+inline bool isSetting (int setting) { return setting >= 0 && setting < ProgramSlot::numSettings; }
 
-    // The active setting of a slot, A for anything that is not B.
-    inline int activeSetting (const ProgramSlot& slot)
-    {
-        return slot.activeChannel.load() == 1 ? 1 : 0;
-    }
+// The active setting of a slot, A for anything that is not B.
+inline int activeSetting (const ProgramSlot& slot)
+{
+    return slot.activeChannel.load() == 1 ? 1 : 0;
+}
 
-    inline int currentProgramIndex (const PondrelTX5148AudioProcessor& p)
-    {
-        const auto index = p.currentProgram.load();
-        return isProgram (index) ? index : 0;
-    }
+inline int currentProgramIndex (const PondrelTX5148AudioProcessor& p)
+{
+    const auto index = p.currentProgram.load();
+    return isProgram (index) ? index : 0;
+}
 
-    // The number of values a setting holds that also have a parameter.
-    inline int numStoredValues (const PondrelTX5148AudioProcessor& p)
-    {
-        return juce::jmin (p.descriptors.size(), ProgramSlot::numValues);
-    }
+// The number of values a setting holds that also have a parameter.
+inline int numStoredValues (const PondrelTX5148AudioProcessor& p)
+{
+    return juce::jmin (p.descriptors.size(), ProgramSlot::numValues);
+}
 
-    // A program's name: the preset file's name without folders and extension. Paths from a
-    // project saved on Windows carry "\", so both separators count. The path is resolved
-    // against a detached copy of the preset root, which names the empty path after the root
-    // without asking the system where the documents folder is.
-    juce::String nameForPresetPath (const juce::String& presetPath);
+// A program's name: the preset file's name without folders and extension. Paths from a
+// project saved on Windows carry "\", so both separators count. The path is resolved
+// against a detached copy of the preset root, which names the empty path after the root
+// without asking the system where the documents folder is.
+juce::String nameForPresetPath (const juce::String& presetPath);
 }

@@ -36,11 +36,9 @@ std::unique_ptr<ParameterDescriptor> makeDescriptor (juce::AudioProcessorParamet
 
 //==============================================================================
 PondrelTX5148AudioProcessor::PondrelTX5148AudioProcessor()
-    : juce::AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                             .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : juce::AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true).withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
-    const auto addWithDescriptor = [this] (auto* parameter, auto*& member)
-    {
+    const auto addWithDescriptor = [this] (auto* parameter, auto*& member) {
         member = parameter;
         addParameter (parameter);
         descriptors.add (makeDescriptor (*parameter).release());
@@ -48,8 +46,7 @@ PondrelTX5148AudioProcessor::PondrelTX5148AudioProcessor()
     };
 
     const juce::NormalisableRange<float> bandRange (0.0f, 1.0f, 0.00001f, 1.0f, false);
-    const auto addBand = [&] (const char* id, const char* name, juce::AudioParameterFloat*& member)
-    {
+    const auto addBand = [&] (const char* id, const char* name, juce::AudioParameterFloat*& member) {
         addWithDescriptor (new juce::AudioParameterFloat (juce::ParameterID { id, 1 }, name, bandRange, 0.5f), member);
     };
 
@@ -164,10 +161,14 @@ FxBase* PondrelTX5148AudioProcessor::getModel (int index)
 {
     switch (index)
     {
-        case 0:  return &guitarModel;
-        case 1:  return &bassModel;
-        case 2:  return &wideModel;
-        default: return nullptr;
+        case 0:
+            return &guitarModel;
+        case 1:
+            return &bassModel;
+        case 2:
+            return &wideModel;
+        default:
+            return nullptr;
     }
 }
 

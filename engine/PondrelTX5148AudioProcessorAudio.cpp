@@ -13,9 +13,12 @@ constexpr float silenceThreshold = 1e-15f;
 // in double precision here; the models keep their own single-precision table.
 int32_t processorRampLength (double sampleRateHz)
 {
-    if (sampleRateHz < 34050.0)  return 1024;
-    if (sampleRateHz < 68000.0)  return 2048;
-    if (sampleRateHz < 136000.0) return 4096;
+    if (sampleRateHz < 34050.0)
+        return 1024;
+    if (sampleRateHz < 68000.0)
+        return 2048;
+    if (sampleRateHz < 136000.0)
+        return 4096;
     return 8192;
 }
 } // namespace

@@ -1,8 +1,8 @@
 // The twelve programs: selecting one, their names, and the per-setting values and preset paths
 // of the current program that the editor works with.
-#include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/MovaraChildFiles.h"
 #include "engine/PatchXmlProgramAccess.h"
+#include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/ScopedBulkChange.h"
 
 #include <cmath>
@@ -54,8 +54,7 @@ const juce::String PondrelTX5148AudioProcessor::getProgramName (int index)
     static const juce::File detachedRoot ("/Movara/Presets/PondrelTX5148");
 
     const auto& slot = programs[index];
-    const auto path = slot.presetPath[activeSetting (slot)].replaceCharacter ('\\', '/')
-                                                           .replaceCharacter ('/', juce::File::getSeparatorChar());
+    const auto path = slot.presetPath[activeSetting (slot)].replaceCharacter ('\\', '/').replaceCharacter ('/', juce::File::getSeparatorChar());
     return MovaraChildFiles::descendantOf (detachedRoot, path).getFileNameWithoutExtension();
 }
 

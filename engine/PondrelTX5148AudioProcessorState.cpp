@@ -1,86 +1,84 @@
 // The saved state: the host state and presets as patch XML, written and read back.
-#include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/PatchXml.h"
 #include "engine/PatchXmlDocument.h"
 #include "engine/PatchXmlProgramAccess.h"
+#include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/ScopedBulkChange.h"
 
 using namespace ProgramAccess;
 
 namespace
 {
-    const juce::XmlElement* firstPropertiesOf (const juce::XmlElement& root)
+const juce::XmlElement* firstPropertiesOf (const juce::XmlElement& root)
+{
+    const juce::XmlElement* found = nullptr;
+    PatchXml::forEachChildElement (root, [&] (const juce::XmlElement& child, int) {
+        if (found == nullptr && PatchXml::hasTag (child, PatchXml::propertiesTag))
+            found = &child;
+    });
+    return found;
+}
+
+template <typename Function>
+void forEachProperties (const juce::XmlElement& root, Function&& f)
+{
+    PatchXml::forEachChildElement (root, [&] (const juce::XmlElement& child, int) {
+        if (PatchXml::hasTag (child, PatchXml::propertiesTag))
+            f (child);
+    });
+}
+
+// The parameter a Value element names (its first attribute, matched exactly), or -1.
+int parameterNamedBy (const PondrelTX5148AudioProcessor& p, const juce::XmlElement& element)
+{
+    const auto name = PatchXml::attributeAt (element, PatchXml::parameterNamePosition);
+
+    for (int i = 0; i < numStoredValues (p); ++i)
+        if (name == p.descriptors[i]->name)
+            return i;
+
+    return -1;
+}
+
+// Every element from first on (skipping the text between them) that names a parameter and
+// holds a value that loads: f receives the parameter's index and the normalised value.
+template <typename Function>
+void forEachLoadedValue (const PondrelTX5148AudioProcessor& p, const juce::XmlElement* first, Function&& f)
+{
+    for (auto* e = first; e != nullptr; e = e->getNextElement())
     {
-        const juce::XmlElement* found = nullptr;
-        PatchXml::forEachChildElement (root, [&] (const juce::XmlElement& child, int)
-        {
-            if (found == nullptr && PatchXml::hasTag (child, PatchXml::propertiesTag))
-                found = &child;
-        });
-        return found;
-    }
+        if (e->isTextElement())
+            continue;
 
-    template <typename Function>
-    void forEachProperties (const juce::XmlElement& root, Function&& f)
+        const auto index = parameterNamedBy (p, *e);
+        if (index < 0)
+            continue;
+
+        const auto& d = *p.descriptors[index];
+        if (const auto value = PatchXml::readLoadedValue (e->getAllSubText(), d.maxValue, d.isChoice))
+            f (index, *value);
+    }
+}
+
+// One Channel element per setting of a program, each with its preset path; writeValues
+// fills in the setting's values.
+template <typename Function>
+void appendChannels (juce::XmlElement& parent, const ProgramSlot& slot, Function&& writeValues)
+{
+    for (int s = 0; s < ProgramSlot::numSettings; ++s)
     {
-        PatchXml::forEachChildElement (root, [&] (const juce::XmlElement& child, int)
-        {
-            if (PatchXml::hasTag (child, PatchXml::propertiesTag))
-                f (child);
-        });
+        auto* channel = parent.createNewChildElement (PatchXml::channelTag);
+        channel->setAttribute ("channel", s);
+        channel->setAttribute ("presetPath", slot.presetPath[s]);
+        writeValues (*channel, s);
     }
+}
 
-    // The parameter a Value element names (its first attribute, matched exactly), or -1.
-    int parameterNamedBy (const PondrelTX5148AudioProcessor& p, const juce::XmlElement& element)
-    {
-        const auto name = PatchXml::attributeAt (element, PatchXml::parameterNamePosition);
-
-        for (int i = 0; i < numStoredValues (p); ++i)
-            if (name == p.descriptors[i]->name)
-                return i;
-
-        return -1;
-    }
-
-    // Every element from first on (skipping the text between them) that names a parameter and
-    // holds a value that loads: f receives the parameter's index and the normalised value.
-    template <typename Function>
-    void forEachLoadedValue (const PondrelTX5148AudioProcessor& p, const juce::XmlElement* first, Function&& f)
-    {
-        for (auto* e = first; e != nullptr; e = e->getNextElement())
-        {
-            if (e->isTextElement())
-                continue;
-
-            const auto index = parameterNamedBy (p, *e);
-            if (index < 0)
-                continue;
-
-            const auto& d = *p.descriptors[index];
-            if (const auto value = PatchXml::readLoadedValue (e->getAllSubText(), d.maxValue, d.isChoice))
-                f (index, *value);
-        }
-    }
-
-    // One Channel element per setting of a program, each with its preset path; writeValues
-    // fills in the setting's values.
-    template <typename Function>
-    void appendChannels (juce::XmlElement& parent, const ProgramSlot& slot, Function&& writeValues)
-    {
-        for (int s = 0; s < ProgramSlot::numSettings; ++s)
-        {
-            auto* channel = parent.createNewChildElement (PatchXml::channelTag);
-            channel->setAttribute ("channel", s);
-            channel->setAttribute ("presetPath", slot.presetPath[s]);
-            writeValues (*channel, s);
-        }
-    }
-
-    // An active setting read from XML; anything but B selects A, as a missing one does.
-    int settingFromXml (int setting)
-    {
-        return isSetting (setting) ? setting : 0;
-    }
+// An active setting read from XML; anything but B selects A, as a missing one does.
+int settingFromXml (int setting)
+{
+    return isSetting (setting) ? setting : 0;
+}
 }
 
 //==============================================================================
@@ -154,16 +152,14 @@ void PondrelTX5148AudioProcessor::readProgramValues (const juce::XmlElement* fir
     if (! isProgram (program) || ! isSetting (setting))
         return;
 
-    forEachLoadedValue (*this, firstElement, [&] (int index, float value)
-    {
+    forEachLoadedValue (*this, firstElement, [&] (int index, float value) {
         programs[program].values[setting][index] = value;
     });
 }
 
 void PondrelTX5148AudioProcessor::applyPresetValues (const juce::XmlElement* firstElement)
 {
-    forEachLoadedValue (*this, firstElement, [&] (int index, float value)
-    {
+    forEachLoadedValue (*this, firstElement, [&] (int index, float value) {
         if (auto* parameter = getParameterAt (index))
             parameter->setValueNotifyingHost (value);
     });
@@ -203,20 +199,17 @@ int PondrelTX5148AudioProcessor::loadStateFromXml (const juce::XmlElement* xml, 
 
     int selectedProgram = 0, selectedSetting = 0;
 
-    forEachProperties (*xml, [&] (const juce::XmlElement& properties)
-    {
+    forEachProperties (*xml, [&] (const juce::XmlElement& properties) {
         const auto selection = PatchXml::readInteger (PatchXml::attributeAt (properties, PatchXml::selectionPosition));
 
-        PatchXml::forEachChildElement (properties, [&] (const juce::XmlElement& presetElement, int program)
-        {
+        PatchXml::forEachChildElement (properties, [&] (const juce::XmlElement& presetElement, int program) {
             if (! isProgram (program))
                 return;
 
             const auto storedSetting = PatchXml::readInteger (PatchXml::attributeAt (presetElement, PatchXml::activeChannelPosition));
             programs[program].activeChannel = settingFromXml (storedSetting);
 
-            PatchXml::forEachChildElement (presetElement, [&] (const juce::XmlElement& channelElement, int setting)
-            {
+            PatchXml::forEachChildElement (presetElement, [&] (const juce::XmlElement& channelElement, int setting) {
                 if (! isSetting (setting))
                     return;
 
@@ -248,12 +241,10 @@ bool PondrelTX5148AudioProcessor::loadCurrentProgramFromXml (const juce::XmlElem
     auto& slot = programs[current];
     int setting = 0;
 
-    forEachProperties (xml, [&] (const juce::XmlElement& properties)
-    {
+    forEachProperties (xml, [&] (const juce::XmlElement& properties) {
         slot.activeChannel = settingFromXml (PatchXml::readInteger (PatchXml::attributeAt (properties, PatchXml::selectionPosition)));
 
-        PatchXml::forEachChildElement (properties, [&] (const juce::XmlElement& channelElement, int)
-        {
+        PatchXml::forEachChildElement (properties, [&] (const juce::XmlElement& channelElement, int) {
             if (isSetting (setting))
             {
                 slot.presetPath[setting] = PatchXml::attributeAt (channelElement, PatchXml::presetPathPosition);
@@ -274,10 +265,8 @@ bool PondrelTX5148AudioProcessor::isPresetDifferent (const juce::XmlElement* xml
 
     bool different = false;
 
-    forEachProperties (*xml, [&] (const juce::XmlElement& properties)
-    {
-        PatchXml::forEachChildElement (properties, [&] (const juce::XmlElement& element, int)
-        {
+    forEachProperties (*xml, [&] (const juce::XmlElement& properties) {
+        PatchXml::forEachChildElement (properties, [&] (const juce::XmlElement& element, int) {
             int maxValue = 0;
             float stored = 0.0f;
 

@@ -7,11 +7,11 @@
 // leaves over at the bottom belong to no frame and never show.
 namespace FrameStrip
 {
-    // Stores a new strip and, when it is valid, the size of its frames; a null picture is
-    // stored too and leaves the last frame size, so the control blanks but keeps its layout.
-    void store (juce::Image strip, int numFrames, juce::Image& image, int& frameWidth, int& frameHeight);
+// Stores a new strip and, when it is valid, the size of its frames; a null picture is
+// stored too and leaves the last frame size, so the control blanks but keeps its layout.
+void store (juce::Image strip, int numFrames, juce::Image& image, int& frameWidth, int& frameHeight);
 
-    // Draws frame `frame` with the picture's own alpha, scaled into `destination`.
-    void drawFrame (juce::Graphics&, const juce::Image& strip, int frame, int frameWidth, int frameHeight,
-                    juce::Rectangle<int> destination);
+// Draws frame `frame` with the picture's own alpha, scaled into `destination`.
+void drawFrame (juce::Graphics&, const juce::Image& strip, int frame, int frameWidth, int frameHeight,
+                juce::Rectangle<int> destination);
 }

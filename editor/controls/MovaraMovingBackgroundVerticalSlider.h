@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/lookandfeel/LookAndFeel_MovaraMMBVS.h"
 #include "editor/controls/MovaraVerticalSlider.h"
+#include "editor/lookandfeel/LookAndFeel_MovaraMMBVS.h"
 
 // The fader: a 101-frame film strip whose frame follows the value.
 class MovaraMovingBackgroundVerticalSlider : public MovaraVerticalSlider

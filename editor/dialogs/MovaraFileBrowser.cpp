@@ -57,12 +57,18 @@ int MovaraFileBrowser::chooserFlagsForMode (int mode)
 
     switch (mode)
     {
-        case openFileMode:           return F::openMode | F::canSelectFiles;
-        case openFilesMode:          return F::openMode | F::canSelectFiles | F::canSelectMultipleItems;
-        case openFilesOrFoldersMode: return F::openMode | F::canSelectFiles | F::canSelectDirectories | F::canSelectMultipleItems;
-        case openFolderMode:         return F::openMode | F::canSelectDirectories;
-        case saveFileMode:           return F::saveMode | F::canSelectFiles | F::warnAboutOverwriting;
-        default:                     return 0;
+        case openFileMode:
+            return F::openMode | F::canSelectFiles;
+        case openFilesMode:
+            return F::openMode | F::canSelectFiles | F::canSelectMultipleItems;
+        case openFilesOrFoldersMode:
+            return F::openMode | F::canSelectFiles | F::canSelectDirectories | F::canSelectMultipleItems;
+        case openFolderMode:
+            return F::openMode | F::canSelectDirectories;
+        case saveFileMode:
+            return F::saveMode | F::canSelectFiles | F::warnAboutOverwriting;
+        default:
+            return 0;
     }
 }
 
@@ -71,8 +77,8 @@ void MovaraFileBrowser::createChildComponents (int chooserFlags)
     using F = juce::FileBrowserComponent;
 
     fileFilter_ = std::make_unique<juce::WildcardFileFilter> ((chooserFlags & F::canSelectFiles) != 0 ? wildcard_ : juce::String(),
-                                                             (chooserFlags & F::canSelectDirectories) != 0 ? "*" : juce::String(),
-                                                             juce::String());
+                                                              (chooserFlags & F::canSelectDirectories) != 0 ? "*" : juce::String(),
+                                                              juce::String());
 
     backgroundImage_ = MovaraDialogPictures::browserBackground();
     setSize (backgroundImage_.getWidth(), backgroundImage_.getHeight());

@@ -4,20 +4,20 @@ namespace MovaraModalHandOver
 {
 namespace
 {
-    // Looked up afresh each time: JUCE drops closed entries from its modal stack only later,
-    // but this already skips components that have left their modal state.
-    juce::Component* frontModalComponent()
-    {
-        return juce::Component::getCurrentlyModalComponent (0);
-    }
+// Looked up afresh each time: JUCE drops closed entries from its modal stack only later,
+// but this already skips components that have left their modal state.
+juce::Component* frontModalComponent()
+{
+    return juce::Component::getCurrentlyModalComponent (0);
+}
 
-    void makeModal (juce::Component& component)
-    {
-        // JUCE refuses (and asserts) when a component is made modal twice; a modal component
-        // simply stays modal.
-        if (! component.isCurrentlyModal (false))
-            component.enterModalState (true, nullptr, false);
-    }
+void makeModal (juce::Component& component)
+{
+    // JUCE refuses (and asserts) when a component is made modal twice; a modal component
+    // simply stays modal.
+    if (! component.isCurrentlyModal (false))
+        component.enterModalState (true, nullptr, false);
+}
 }
 
 void releaseParent (juce::Component& overlay, bool parentIsModal)

@@ -46,7 +46,7 @@ bool MovaraPresetBrowser::isInsidePresetRoot (const juce::String& path, const ju
     // the preset menu neither writes nor lists presets: a save there would be lost. So the path
     // must also really lie inside the root.
     return path.indexOfWholeWord (root) >= 0
-        && PresetFileAccess::isInsideRoot (juce::File (root), juce::File (path));
+           && PresetFileAccess::isInsideRoot (juce::File (root), juce::File (path));
 }
 
 juce::File MovaraPresetBrowser::typedFile() const

@@ -8,8 +8,8 @@
 // into a user who has neither versioned set and no preset folder yet, and is not recorded.
 namespace MovaraDefaultPresetInstaller
 {
-    // factoryRoot holds the three sets as sub-folders. Each flag that is false on entry and whose
-    // set exists becomes the result of copying that set; the flags are left alone otherwise.
-    void install (const juce::File& factoryRoot, const juce::File& userPresetRoot,
-                  bool& v100Copied, bool& v110Copied);
+// factoryRoot holds the three sets as sub-folders. Each flag that is false on entry and whose
+// set exists becomes the result of copying that set; the flags are left alone otherwise.
+void install (const juce::File& factoryRoot, const juce::File& userPresetRoot,
+              bool& v100Copied, bool& v110Copied);
 }

@@ -7,14 +7,14 @@
 
 namespace
 {
-    void sortByName (juce::Array<juce::File>& files)
+void sortByName (juce::Array<juce::File>& files)
+{
+    if (files.size() > 1)
     {
-        if (files.size() > 1)
-        {
-            FileNameComparator comparator;
-            files.sort (comparator);
-        }
+        FileNameComparator comparator;
+        files.sort (comparator);
     }
+}
 }
 
 MovaraOptionMenuTree::MovaraOptionMenuTree (const juce::String& name)
@@ -101,12 +101,12 @@ void MovaraOptionMenuTree::selectItem (int id)
 }
 
 void MovaraOptionMenuTree::setSearchSubfolders (bool shouldSearchSubfolders) { searchSubfolders_ = shouldSearchSubfolders; }
-void MovaraOptionMenuTree::setWildcard (const juce::String& pattern)         { wildcard_ = pattern; }
-juce::String MovaraOptionMenuTree::getCurrentPath() const                    { return currentPath_; }
-int MovaraOptionMenuTree::getCurrentItemId() const                           { return currentItemId_; }
-juce::String MovaraOptionMenuTree::getItemPath (int index) const             { return itemPaths_[index]; }
-juce::String MovaraOptionMenuTree::getItemName (int index) const             { return itemNames_[index]; }
-int MovaraOptionMenuTree::getNextItemId() const                              { return nextItemId_; }
+void MovaraOptionMenuTree::setWildcard (const juce::String& pattern) { wildcard_ = pattern; }
+juce::String MovaraOptionMenuTree::getCurrentPath() const { return currentPath_; }
+int MovaraOptionMenuTree::getCurrentItemId() const { return currentItemId_; }
+juce::String MovaraOptionMenuTree::getItemPath (int index) const { return itemPaths_[index]; }
+juce::String MovaraOptionMenuTree::getItemName (int index) const { return itemNames_[index]; }
+int MovaraOptionMenuTree::getNextItemId() const { return nextItemId_; }
 
 void MovaraOptionMenuTree::selectNextItem()
 {
@@ -165,11 +165,10 @@ int MovaraOptionMenuTree::scanFolder (const juce::String& folderPath, bool topLe
     if (searchSubfolders_ && readable)
     {
         auto subFolders = folder.findChildFiles (juce::File::findDirectories, false, "*");
-        subFolders.removeIf ([this] (const juce::File& f)
-        {
+        subFolders.removeIf ([this] (const juce::File& f) {
             // A link back to a folder being scanned would make the walk endless.
             return f.getFileName().containsOnly (".")
-                || foldersBeingScanned_.contains (PresetFileAccess::canonicalFile (f).getFullPathName());
+                   || foldersBeingScanned_.contains (PresetFileAccess::canonicalFile (f).getFullPathName());
         });
         sortByName (subFolders);
 
@@ -224,8 +223,7 @@ bool MovaraOptionMenuTree::showMenuAndApplyPick()
     juce::PopupMenu rootMenu (*menus_[numMenus_ - 1]);
     const juce::Component::SafePointer<MovaraOptionMenuTree> self (this);
 
-    const int result = rootMenu.showMenu (juce::PopupMenu::Options().withTargetComponent (this)
-                                                                      .withStandardItemHeight (20));
+    const int result = rootMenu.showMenu (juce::PopupMenu::Options().withTargetComponent (this).withStandardItemHeight (20));
 
     // The label may have been deleted while the menu was open, and a rescan in the meantime may
     // have left fewer items than the menu showed.

@@ -6,21 +6,21 @@ namespace MovaraSettingsFile
 {
 namespace
 {
-    const juce::String rootTag ("movaraPluginProperty");
-    const juce::String presetPropertiesTag ("PresetProperties");
-    const juce::Identifier v100Attribute ("v100Copied");
-    const juce::Identifier v110Attribute ("v110Copied");
+const juce::String rootTag ("movaraPluginProperty");
+const juce::String presetPropertiesTag ("PresetProperties");
+const juce::Identifier v100Attribute ("v100Copied");
+const juce::Identifier v110Attribute ("v110Copied");
 
-    // XmlElement::hasTagName asserts on a match that differs only in case, and a hand-edited
-    // file may well spell the tag in another case: compare the names ourselves.
-    const juce::XmlElement* findPresetProperties (const juce::XmlElement& root)
-    {
-        for (auto* child : root.getChildIterator())
-            if (child->getTagName().equalsIgnoreCase (presetPropertiesTag))
-                return child;
+// XmlElement::hasTagName asserts on a match that differs only in case, and a hand-edited
+// file may well spell the tag in another case: compare the names ourselves.
+const juce::XmlElement* findPresetProperties (const juce::XmlElement& root)
+{
+    for (auto* child : root.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (presetPropertiesTag))
+            return child;
 
-        return nullptr;
-    }
+    return nullptr;
+}
 }
 
 void read (const juce::File& settingsFile, bool& v100Copied, bool& v110Copied)

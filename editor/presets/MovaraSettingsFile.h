@@ -8,17 +8,17 @@
 // between the editor and the disk.
 namespace MovaraSettingsFile
 {
-    // Anything larger is not a settings file of ours (it holds two flags), so it is not parsed.
-    constexpr juce::int64 maximumSize = 1024 * 1024;
+// Anything larger is not a settings file of ours (it holds two flags), so it is not parsed.
+constexpr juce::int64 maximumSize = 1024 * 1024;
 
-    // Reads both flags from the file. A missing, oversized, malformed or incomplete file leaves
-    // the flags as they are; an attribute that is missing or spelt differently reads as false.
-    void read (const juce::File& settingsFile, bool& v100Copied, bool& v110Copied);
+// Reads both flags from the file. A missing, oversized, malformed or incomplete file leaves
+// the flags as they are; an attribute that is missing or spelt differently reads as false.
+void read (const juce::File& settingsFile, bool& v100Copied, bool& v110Copied);
 
-    // The document that write() stores.
-    std::unique_ptr<juce::XmlElement> createXml (bool v100Copied, bool v110Copied);
+// The document that write() stores.
+std::unique_ptr<juce::XmlElement> createXml (bool v100Copied, bool v110Copied);
 
-    // Writes both flags, creating the file's folders when they are missing. Failures are
-    // passed over: the next reader then finds what the file held before.
-    void write (const juce::File& settingsFile, bool v100Copied, bool v110Copied);
+// Writes both flags, creating the file's folders when they are missing. Failures are
+// passed over: the next reader then finds what the file held before.
+void write (const juce::File& settingsFile, bool v100Copied, bool v110Copied);
 }

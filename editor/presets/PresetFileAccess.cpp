@@ -3,43 +3,43 @@
 #include "engine/PatchXmlDocument.h"
 
 #if ! JUCE_WINDOWS
- #include <climits>
- #include <cstdlib>
- #include <sys/stat.h>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
 #endif
 
 namespace PresetFileAccess
 {
 namespace
 {
-    // The fully resolved path of an existing file or folder; empty when it does not exist or
-    // cannot be looked at.
-    juce::String realPathOfExisting (const juce::File& file)
-    {
-       #if JUCE_WINDOWS
-        return file.exists() ? file.getFullPathName() : juce::String();
-       #else
-        char resolved[PATH_MAX];
+// The fully resolved path of an existing file or folder; empty when it does not exist or
+// cannot be looked at.
+juce::String realPathOfExisting (const juce::File& file)
+{
+#if JUCE_WINDOWS
+    return file.exists() ? file.getFullPathName() : juce::String();
+#else
+    char resolved[PATH_MAX];
 
-        if (::realpath (file.getFullPathName().toRawUTF8(), resolved) == nullptr)
-            return {};
+    if (::realpath (file.getFullPathName().toRawUTF8(), resolved) == nullptr)
+        return {};
 
-        return juce::String::fromUTF8 (resolved);
-       #endif
-    }
+    return juce::String::fromUTF8 (resolved);
+#endif
+}
 
 }
 
 bool isRegularFile (const juce::File& file)
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return file.existsAsFile();
-   #else
+#else
     // existsAsFile is also true for devices, pipes and sockets, which must never be opened
     // as a preset or settings file (a pipe would block, /dev/zero would never end).
     struct stat info;
     return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-   #endif
+#endif
 }
 
 juce::String withPlatformSeparators (const juce::String& path)
@@ -108,8 +108,7 @@ bool isInsideRoot (const juce::File& root, const juce::File& file)
     // that the kernel will be handed. Links are not followed: an entry the user placed inside the
     // root is inside, wherever it points. The root may be reached by another spelling (its real
     // path), which counts as well.
-    const auto isBelow = [&file] (const juce::File& folder)
-    {
+    const auto isBelow = [&file] (const juce::File& folder) {
         return file == folder || file.isAChildOf (folder);
     };
 

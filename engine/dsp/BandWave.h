@@ -61,7 +61,7 @@ private:
     template <int lowest, int... countdown>
     inline void runSteps (int step, std::integer_sequence<int, countdown...>) noexcept
     {
-        (runBand (lowest + static_cast<int> (sizeof... (countdown)) - 1 - countdown, step), ...);
+        (runBand (lowest + static_cast<int> (sizeof...(countdown)) - 1 - countdown, step), ...);
     }
 
     // Steps 0 to numBands - 2: step s runs bands s down to 0.

@@ -43,8 +43,8 @@ inline bool stepLeavesBits (double current, double step) noexcept
 inline bool isRampStill (const BiquadRunState& s) noexcept
 {
     return stepLeavesBits (s.current.b0, s.steps.b0) && stepLeavesBits (s.current.b1, s.steps.b1)
-        && stepLeavesBits (s.current.b2, s.steps.b2) && stepLeavesBits (s.current.a1, s.steps.a1)
-        && stepLeavesBits (s.current.a2, s.steps.a2);
+           && stepLeavesBits (s.current.b2, s.steps.b2) && stepLeavesBits (s.current.a1, s.steps.a1)
+           && stepLeavesBits (s.current.a2, s.steps.a2);
 }
 
 // Counts numSamples steps of a still ramp.

@@ -6,8 +6,11 @@
 // fails every comparison and so gets the longest ramp.
 inline int32_t rampLengthForSampleRate (float sampleRate)
 {
-    if (sampleRate < 34050.0f)  return 1024;
-    if (sampleRate < 68000.0f)  return 2048;
-    if (sampleRate < 136000.0f) return 4096;
+    if (sampleRate < 34050.0f)
+        return 1024;
+    if (sampleRate < 68000.0f)
+        return 2048;
+    if (sampleRate < 136000.0f)
+        return 4096;
     return 8192;
 }

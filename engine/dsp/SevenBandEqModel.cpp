@@ -9,18 +9,18 @@
 
 namespace
 {
-    constexpr int onBypassIndex = 0;
-    constexpr int levelIndex = 8;
-    constexpr float peakQ = 1.414f;
-    constexpr float shelfQ = 0.707f;
+constexpr int onBypassIndex = 0;
+constexpr int levelIndex = 8;
+constexpr float peakQ = 1.414f;
+constexpr float shelfQ = 0.707f;
 
-    enum BypassState : int32_t
-    {
-        bypassed = 0,
-        fadingIn = 1,
-        active = 2,
-        fadingOut = 3
-    };
+enum BypassState : int32_t
+{
+    bypassed = 0,
+    fadingIn = 1,
+    active = 2,
+    fadingOut = 3
+};
 }
 
 SevenBandEqModel::SevenBandEqModel (const ModelVoicing& voicingToUse)
@@ -250,8 +250,7 @@ void SevenBandEqModel::processChannels (float* const (&channels)[numChannels], i
         allocateBuffers (numSamples, true);
     }
 
-    const auto processBands = [&]
-    {
+    const auto processBands = [&] {
         if constexpr (numChannels == 2)
             processBandsStereo (channels[0], channels[1], numSamples);
         else

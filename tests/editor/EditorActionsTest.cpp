@@ -2,9 +2,9 @@
 #include "editor/presets/OptionMenuTreePopupSupport.h"
 
 #include "editor/MovaraEditorOptionMenu.h"
-#include "editor/dialogs/MovaraOverwriteComponent.h"
-#include "editor/controls/MovaraVerticalSwitchJ5.h"
 #include "editor/MovaraWebAddresses.h"
+#include "editor/controls/MovaraVerticalSwitchJ5.h"
+#include "editor/dialogs/MovaraOverwriteComponent.h"
 
 #include "PondrelPictures.h"
 
@@ -12,7 +12,14 @@ using EditorTestSupport::EditorFixture;
 
 namespace
 {
-enum ParameterIndex { onBypass, equalizerType, freqLevel1, freqLevel3 = 4, level = 9 };
+enum ParameterIndex
+{
+    onBypass,
+    equalizerType,
+    freqLevel1,
+    freqLevel3 = 4,
+    level = 9
+};
 
 juce::String labelText (juce::Component& parent, const juce::String& name)
 {
@@ -107,7 +114,11 @@ TEST_F (EditorActions, TypeShortcutsSelectTheTypeWithoutMovingTheSwitch)
     tick();
     auto& typeKnob = child<MovaraVerticalSwitchJ5> ("typeKnob_");
 
-    struct Case { const char* shortcut; int index; };
+    struct Case
+    {
+        const char* shortcut;
+        int index;
+    };
 
     for (const auto& c : { Case { "type3ShortcutButton_", 2 }, Case { "type2ShortcutButton_", 1 }, Case { "type1ShortcutButton_", 0 } })
     {
@@ -305,7 +316,11 @@ TEST_F (EditorActions, SavePresetOpensTheBrowserWhenThereIsNothingToOverwrite)
     const auto outside = folders.base.getChildFile ("outside.mtxp");
     outside.replaceWithText ("<movaraPatch/>");
 
-    struct Case { const char* description; juce::String path; };
+    struct Case
+    {
+        const char* description;
+        juce::String path;
+    };
     const Case cases[] = {
         { "no such file", "Nowhere.mtxp" },
         { "empty path", "" },
@@ -445,8 +460,7 @@ TEST_F (EditorActions, FileButtonShowsTheOptionMenu)
 
     // A popup menu closes at once when no window of the process has the focus: retry until
     // the menu has seen every step and the pick has been acted on.
-    auto clickFileButtonAndDrive = [this] (const std::vector<MenuDriver::Step>& steps, const std::function<bool()>& done)
-    {
+    auto clickFileButtonAndDrive = [this] (const std::vector<MenuDriver::Step>& steps, const std::function<bool()>& done) {
         for (int attempt = 0; attempt < 5; ++attempt)
         {
             DialogTestSupport::pumpUntil ([this] { editor->grabKeyboardFocus(); return editor->hasKeyboardFocus (true); });
@@ -493,7 +507,11 @@ TEST_F (EditorActions, AboutBoxClosesOnAPressOverATypeShortcutWithoutChangingThe
     openEditor();
     auto& about = child ("aboutContainer_");
 
-    struct Case { const char* shortcut; int index; };
+    struct Case
+    {
+        const char* shortcut;
+        int index;
+    };
 
     for (const auto& c : { Case { "type1ShortcutButton_", 0 }, Case { "type2ShortcutButton_", 1 }, Case { "type3ShortcutButton_", 2 } })
     {

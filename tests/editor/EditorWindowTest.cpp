@@ -1,8 +1,8 @@
 #include "editor/EditorTestSupport.h"
 
+#include "editor/controls/MovaraVerticalSwitchJ5.h"
 #include "editor/lookandfeel/LookAndFeel_MovaraJ5.h"
 #include "editor/presets/MovaraSettingsFile.h"
-#include "editor/controls/MovaraVerticalSwitchJ5.h"
 
 #include "PondrelPictures.h"
 
@@ -10,7 +10,14 @@ using EditorTestSupport::EditorFixture;
 
 namespace
 {
-enum ParameterIndex { onBypass, equalizerType, freqLevel1, freqLevel7 = 8, level = 9 };
+enum ParameterIndex
+{
+    onBypass,
+    equalizerType,
+    freqLevel1,
+    freqLevel7 = 8,
+    level = 9
+};
 
 const char* const faderNames[] = { "slider1Fader_", "slider2Fader_", "slider3Fader_", "slider4Fader_",
                                    "slider5Fader_", "slider6Fader_", "slider7Fader_", "levelKnob_" };
@@ -198,8 +205,7 @@ TEST_F (EditorWindow, CopyButtonFaceFollowsTheActiveSetting)
     const auto bToA = pictureFrame (PondrelPictures::abCopyBToAImage_png, PondrelPictures::abCopyBToAImage_pngSize, 0, 2);
     ASSERT_FALSE (DialogTestSupport::samePixels (aToB, bToA)) << "the two faces must differ for this test";
 
-    auto face = [this]
-    {
+    auto face = [this] {
         auto& button = child ("abCopyButton_");
         return button.createComponentSnapshot (button.getLocalBounds(), false);
     };

@@ -1,110 +1,110 @@
+#include "PondrelPictures.h"
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
-#include "PondrelPictures.h"
 
 namespace
 {
-    struct PictureCase
-    {
-        const char* name;
-        const char* data;
-        int size;
-        int width, height, frames;
-        bool hasAlpha;
-    };
+struct PictureCase
+{
+    const char* name;
+    const char* data;
+    int size;
+    int width, height, frames;
+    bool hasAlpha;
+};
 
-    // Every embedded picture with the size, format and frame count the editor and dialogs rely on.
-    const PictureCase pictures[] = {
-        { "editorBackground",      PondrelPictures::editorBackground_png,      PondrelPictures::editorBackground_pngSize,      325, 454,   1,   true },
-        { "fileButtonImage",       PondrelPictures::fileButtonImage_png,       PondrelPictures::fileButtonImage_pngSize,       60,  58,    2,   false },
-        { "presetDecButtonImage",  PondrelPictures::presetDecButtonImage_png,  PondrelPictures::presetDecButtonImage_pngSize,  29,  58,    2,   false },
-        { "presetIncButtonImage",  PondrelPictures::presetIncButtonImage_png,  PondrelPictures::presetIncButtonImage_pngSize,  30,  58,    2,   false },
-        { "abButtonImage",         PondrelPictures::abButtonImage_png,         PondrelPictures::abButtonImage_pngSize,         37,  38,    2,   false },
-        { "abCopyAToBImage",       PondrelPictures::abCopyAToBImage_png,       PondrelPictures::abCopyAToBImage_pngSize,       70,  48,    2,   false },
-        { "abCopyBToAImage",       PondrelPictures::abCopyBToAImage_png,       PondrelPictures::abCopyBToAImage_pngSize,       70,  48,    2,   false },
-        { "bypassFootswitchStrip", PondrelPictures::bypassFootswitchStrip_png, PondrelPictures::bypassFootswitchStrip_pngSize, 55,  384,   4,   false },
-        { "typeSwitchStrip",       PondrelPictures::typeSwitchStrip_png,       PondrelPictures::typeSwitchStrip_pngSize,       43,  213,   3,   false },
-        { "slider1FaderStrip",     PondrelPictures::slider1FaderStrip_png,     PondrelPictures::slider1FaderStrip_pngSize,     25,  16665, 101, false },
-        { "slider2FaderStrip",     PondrelPictures::slider2FaderStrip_png,     PondrelPictures::slider2FaderStrip_pngSize,     25,  16665, 101, false },
-        { "slider3FaderStrip",     PondrelPictures::slider3FaderStrip_png,     PondrelPictures::slider3FaderStrip_pngSize,     25,  16665, 101, false },
-        { "slider4FaderStrip",     PondrelPictures::slider4FaderStrip_png,     PondrelPictures::slider4FaderStrip_pngSize,     25,  16665, 101, false },
-        { "slider5FaderStrip",     PondrelPictures::slider5FaderStrip_png,     PondrelPictures::slider5FaderStrip_pngSize,     25,  16665, 101, false },
-        { "slider6FaderStrip",     PondrelPictures::slider6FaderStrip_png,     PondrelPictures::slider6FaderStrip_pngSize,     25,  16665, 101, false },
-        { "slider7FaderStrip",     PondrelPictures::slider7FaderStrip_png,     PondrelPictures::slider7FaderStrip_pngSize,     25,  16665, 101, false },
-        { "levelFaderStrip",       PondrelPictures::levelFaderStrip_png,       PondrelPictures::levelFaderStrip_pngSize,       25,  16665, 101, false },
-        { "aboutBackground",       PondrelPictures::aboutBackground_png,       PondrelPictures::aboutBackground_pngSize,       325, 454,   1,   true },
-        { "browserBackground",     PondrelPictures::browserBackground_png,     PondrelPictures::browserBackground_pngSize,     325, 454,   1,   true },
-        { "saveAsTitleImage",      PondrelPictures::saveAsTitleImage_png,      PondrelPictures::saveAsTitleImage_pngSize,      325, 454,   1,   true },
-        { "loadTitleImage",        PondrelPictures::loadTitleImage_png,        PondrelPictures::loadTitleImage_pngSize,        325, 454,   1,   true },
-        { "importTitleImage",      PondrelPictures::importTitleImage_png,      PondrelPictures::importTitleImage_pngSize,      325, 454,   1,   true },
-        { "okButtonImage",         PondrelPictures::okButtonImage_png,         PondrelPictures::okButtonImage_pngSize,         132, 102,   2,   true },
-        { "cancelButtonImage",     PondrelPictures::cancelButtonImage_png,     PondrelPictures::cancelButtonImage_pngSize,     132, 102,   2,   true },
-        { "saveButtonImage",       PondrelPictures::saveButtonImage_png,       PondrelPictures::saveButtonImage_pngSize,       132, 102,   2,   true },
-        { "importButtonImage",     PondrelPictures::importButtonImage_png,     PondrelPictures::importButtonImage_pngSize,     132, 102,   2,   true },
-        { "newFolderButtonImage",  PondrelPictures::newFolderButtonImage_png,  PondrelPictures::newFolderButtonImage_pngSize,  132, 102,   2,   true },
-        { "downloadButtonImage",   PondrelPictures::downloadButtonImage_png,   PondrelPictures::downloadButtonImage_pngSize,   132, 102,   2,   true },
-        { "overwriteButtonImage",  PondrelPictures::overwriteButtonImage_png,  PondrelPictures::overwriteButtonImage_pngSize,  132, 102,   2,   true },
-        { "dialogBackground",      PondrelPictures::dialogBackground_png,      PondrelPictures::dialogBackground_pngSize,      325, 454,   1,   true },
-        { "alertWarningImage",     PondrelPictures::alertWarningImage_png,     PondrelPictures::alertWarningImage_pngSize,     325, 454,   1,   true },
-        { "alertSuccessImage",     PondrelPictures::alertSuccessImage_png,     PondrelPictures::alertSuccessImage_pngSize,     325, 454,   1,   true },
-        { "alertErrorImage",       PondrelPictures::alertErrorImage_png,       PondrelPictures::alertErrorImage_pngSize,       325, 454,   1,   true },
-    };
+// Every embedded picture with the size, format and frame count the editor and dialogs rely on.
+const PictureCase pictures[] = {
+    { "editorBackground", PondrelPictures::editorBackground_png, PondrelPictures::editorBackground_pngSize, 325, 454, 1, true },
+    { "fileButtonImage", PondrelPictures::fileButtonImage_png, PondrelPictures::fileButtonImage_pngSize, 60, 58, 2, false },
+    { "presetDecButtonImage", PondrelPictures::presetDecButtonImage_png, PondrelPictures::presetDecButtonImage_pngSize, 29, 58, 2, false },
+    { "presetIncButtonImage", PondrelPictures::presetIncButtonImage_png, PondrelPictures::presetIncButtonImage_pngSize, 30, 58, 2, false },
+    { "abButtonImage", PondrelPictures::abButtonImage_png, PondrelPictures::abButtonImage_pngSize, 37, 38, 2, false },
+    { "abCopyAToBImage", PondrelPictures::abCopyAToBImage_png, PondrelPictures::abCopyAToBImage_pngSize, 70, 48, 2, false },
+    { "abCopyBToAImage", PondrelPictures::abCopyBToAImage_png, PondrelPictures::abCopyBToAImage_pngSize, 70, 48, 2, false },
+    { "bypassFootswitchStrip", PondrelPictures::bypassFootswitchStrip_png, PondrelPictures::bypassFootswitchStrip_pngSize, 55, 384, 4, false },
+    { "typeSwitchStrip", PondrelPictures::typeSwitchStrip_png, PondrelPictures::typeSwitchStrip_pngSize, 43, 213, 3, false },
+    { "slider1FaderStrip", PondrelPictures::slider1FaderStrip_png, PondrelPictures::slider1FaderStrip_pngSize, 25, 16665, 101, false },
+    { "slider2FaderStrip", PondrelPictures::slider2FaderStrip_png, PondrelPictures::slider2FaderStrip_pngSize, 25, 16665, 101, false },
+    { "slider3FaderStrip", PondrelPictures::slider3FaderStrip_png, PondrelPictures::slider3FaderStrip_pngSize, 25, 16665, 101, false },
+    { "slider4FaderStrip", PondrelPictures::slider4FaderStrip_png, PondrelPictures::slider4FaderStrip_pngSize, 25, 16665, 101, false },
+    { "slider5FaderStrip", PondrelPictures::slider5FaderStrip_png, PondrelPictures::slider5FaderStrip_pngSize, 25, 16665, 101, false },
+    { "slider6FaderStrip", PondrelPictures::slider6FaderStrip_png, PondrelPictures::slider6FaderStrip_pngSize, 25, 16665, 101, false },
+    { "slider7FaderStrip", PondrelPictures::slider7FaderStrip_png, PondrelPictures::slider7FaderStrip_pngSize, 25, 16665, 101, false },
+    { "levelFaderStrip", PondrelPictures::levelFaderStrip_png, PondrelPictures::levelFaderStrip_pngSize, 25, 16665, 101, false },
+    { "aboutBackground", PondrelPictures::aboutBackground_png, PondrelPictures::aboutBackground_pngSize, 325, 454, 1, true },
+    { "browserBackground", PondrelPictures::browserBackground_png, PondrelPictures::browserBackground_pngSize, 325, 454, 1, true },
+    { "saveAsTitleImage", PondrelPictures::saveAsTitleImage_png, PondrelPictures::saveAsTitleImage_pngSize, 325, 454, 1, true },
+    { "loadTitleImage", PondrelPictures::loadTitleImage_png, PondrelPictures::loadTitleImage_pngSize, 325, 454, 1, true },
+    { "importTitleImage", PondrelPictures::importTitleImage_png, PondrelPictures::importTitleImage_pngSize, 325, 454, 1, true },
+    { "okButtonImage", PondrelPictures::okButtonImage_png, PondrelPictures::okButtonImage_pngSize, 132, 102, 2, true },
+    { "cancelButtonImage", PondrelPictures::cancelButtonImage_png, PondrelPictures::cancelButtonImage_pngSize, 132, 102, 2, true },
+    { "saveButtonImage", PondrelPictures::saveButtonImage_png, PondrelPictures::saveButtonImage_pngSize, 132, 102, 2, true },
+    { "importButtonImage", PondrelPictures::importButtonImage_png, PondrelPictures::importButtonImage_pngSize, 132, 102, 2, true },
+    { "newFolderButtonImage", PondrelPictures::newFolderButtonImage_png, PondrelPictures::newFolderButtonImage_pngSize, 132, 102, 2, true },
+    { "downloadButtonImage", PondrelPictures::downloadButtonImage_png, PondrelPictures::downloadButtonImage_pngSize, 132, 102, 2, true },
+    { "overwriteButtonImage", PondrelPictures::overwriteButtonImage_png, PondrelPictures::overwriteButtonImage_pngSize, 132, 102, 2, true },
+    { "dialogBackground", PondrelPictures::dialogBackground_png, PondrelPictures::dialogBackground_pngSize, 325, 454, 1, true },
+    { "alertWarningImage", PondrelPictures::alertWarningImage_png, PondrelPictures::alertWarningImage_pngSize, 325, 454, 1, true },
+    { "alertSuccessImage", PondrelPictures::alertSuccessImage_png, PondrelPictures::alertSuccessImage_pngSize, 325, 454, 1, true },
+    { "alertErrorImage", PondrelPictures::alertErrorImage_png, PondrelPictures::alertErrorImage_pngSize, 325, 454, 1, true },
+};
 
-    juce::Image decode (const char* data, int size)
-    {
-        return juce::ImageFileFormat::loadFrom (data, (size_t) size);
-    }
+juce::Image decode (const char* data, int size)
+{
+    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+}
 
-    juce::Image decode (const char* name)
-    {
-        for (auto& p : pictures)
-            if (juce::String (p.name) == name)
-                return decode (p.data, p.size);
-        ADD_FAILURE() << "no picture named " << name;
-        return {};
-    }
+juce::Image decode (const char* name)
+{
+    for (auto& p : pictures)
+        if (juce::String (p.name) == name)
+            return decode (p.data, p.size);
+    ADD_FAILURE() << "no picture named " << name;
+    return {};
+}
 
-    juce::Rectangle<int> frameArea (const juce::Image& strip, int frames, int index)
-    {
-        const auto height = strip.getHeight() / frames;
-        return { 0, index * height, strip.getWidth(), height };
-    }
+juce::Rectangle<int> frameArea (const juce::Image& strip, int frames, int index)
+{
+    const auto height = strip.getHeight() / frames;
+    return { 0, index * height, strip.getWidth(), height };
+}
 
-    bool sameFrames (const juce::Image& image, juce::Rectangle<int> a, juce::Rectangle<int> b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (image.getPixelAt (a.getX() + x, a.getY() + y) != image.getPixelAt (b.getX() + x, b.getY() + y))
-                    return false;
-        return true;
-    }
+bool sameFrames (const juce::Image& image, juce::Rectangle<int> a, juce::Rectangle<int> b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (image.getPixelAt (a.getX() + x, a.getY() + y) != image.getPixelAt (b.getX() + x, b.getY() + y))
+                return false;
+    return true;
+}
 
-    // Counts the pixels of the area whose alpha is, or is not, zero.
-    int countPixels (const juce::Image& image, juce::Rectangle<int> area, bool transparent)
-    {
-        int count = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if ((image.getPixelAt (x, y).getAlpha() == 0) == transparent)
-                    ++count;
-        return count;
-    }
+// Counts the pixels of the area whose alpha is, or is not, zero.
+int countPixels (const juce::Image& image, juce::Rectangle<int> area, bool transparent)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if ((image.getPixelAt (x, y).getAlpha() == 0) == transparent)
+                ++count;
+    return count;
+}
 
-    int countNotOpaque (const juce::Image& image, juce::Rectangle<int> area)
-    {
-        int count = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (image.getPixelAt (x, y).getAlpha() != 255)
-                    ++count;
-        return count;
-    }
+int countNotOpaque (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 255)
+                ++count;
+    return count;
+}
 
-    // An inclusive pixel range as the dialogs' code gives it.
-    juce::Rectangle<int> inclusive (int left, int top, int right, int bottom)
-    {
-        return { left, top, right - left + 1, bottom - top + 1 };
-    }
+// An inclusive pixel range as the dialogs' code gives it.
+juce::Rectangle<int> inclusive (int left, int top, int right, int bottom)
+{
+    return { left, top, right - left + 1, bottom - top + 1 };
+}
 }
 
 TEST (Pictures, EachDecodesToItsSizeFormatAndFrames)
@@ -147,26 +147,31 @@ TEST (Pictures, EveryFrameOfAStripShowsAnotherState)
 
 TEST (Pictures, PanelPiecesMatchTheBackgroundAroundThem)
 {
-    struct Piece { const char* name; juce::Rectangle<int> bounds; int frames; };
+    struct Piece
+    {
+        const char* name;
+        juce::Rectangle<int> bounds;
+        int frames;
+    };
 
     // The editor's bounds of each control (the next-preset picture is one pixel wider than its button).
     const Piece pieces[] = {
-        { "fileButtonImage",       { 4, 3, 60, 29 },      2 },
-        { "presetDecButtonImage",  { 262, 3, 29, 29 },    2 },
-        { "presetIncButtonImage",  { 291, 3, 30, 29 },    2 },
-        { "abButtonImage",         { 105, 37, 37, 19 },   2 },
-        { "abCopyAToBImage",       { 165, 33, 70, 24 },   2 },
-        { "abCopyBToAImage",       { 165, 33, 70, 24 },   2 },
-        { "bypassFootswitchStrip", { 238, 357, 55, 96 },  4 },
-        { "typeSwitchStrip",       { 37, 314, 43, 71 },   3 },
-        { "slider1FaderStrip",     { 38, 114, 25, 165 },  101 },
-        { "slider2FaderStrip",     { 69, 114, 25, 165 },  101 },
-        { "slider3FaderStrip",     { 99, 114, 25, 165 },  101 },
-        { "slider4FaderStrip",     { 130, 114, 25, 165 }, 101 },
-        { "slider5FaderStrip",     { 160, 114, 25, 165 }, 101 },
-        { "slider6FaderStrip",     { 191, 114, 25, 165 }, 101 },
-        { "slider7FaderStrip",     { 221, 114, 25, 165 }, 101 },
-        { "levelFaderStrip",       { 261, 114, 25, 165 }, 101 },
+        { "fileButtonImage", { 4, 3, 60, 29 }, 2 },
+        { "presetDecButtonImage", { 262, 3, 29, 29 }, 2 },
+        { "presetIncButtonImage", { 291, 3, 30, 29 }, 2 },
+        { "abButtonImage", { 105, 37, 37, 19 }, 2 },
+        { "abCopyAToBImage", { 165, 33, 70, 24 }, 2 },
+        { "abCopyBToAImage", { 165, 33, 70, 24 }, 2 },
+        { "bypassFootswitchStrip", { 238, 357, 55, 96 }, 4 },
+        { "typeSwitchStrip", { 37, 314, 43, 71 }, 3 },
+        { "slider1FaderStrip", { 38, 114, 25, 165 }, 101 },
+        { "slider2FaderStrip", { 69, 114, 25, 165 }, 101 },
+        { "slider3FaderStrip", { 99, 114, 25, 165 }, 101 },
+        { "slider4FaderStrip", { 130, 114, 25, 165 }, 101 },
+        { "slider5FaderStrip", { 160, 114, 25, 165 }, 101 },
+        { "slider6FaderStrip", { 191, 114, 25, 165 }, 101 },
+        { "slider7FaderStrip", { 221, 114, 25, 165 }, 101 },
+        { "levelFaderStrip", { 261, 114, 25, 165 }, 101 },
     };
 
     // The outer two pixels of every frame are the panel itself, so no frame shows a seam.
@@ -198,18 +203,22 @@ TEST (Pictures, PanelPiecesMatchTheBackgroundAroundThem)
 
 TEST (Pictures, OverlaysStayInsideTheirBoxes)
 {
-    struct Overlay { const char* name; juce::Rectangle<int> box; };
+    struct Overlay
+    {
+        const char* name;
+        juce::Rectangle<int> box;
+    };
 
     // Where the dialogs expect each overlay's caption, icon or panel; nothing may show outside.
     const Overlay overlays[] = {
-        { "saveAsTitleImage",  inclusive (114, 22, 207, 36) },
-        { "loadTitleImage",    inclusive (114, 22, 207, 36) },
-        { "importTitleImage",  inclusive (114, 22, 207, 36) },
+        { "saveAsTitleImage", inclusive (114, 22, 207, 36) },
+        { "loadTitleImage", inclusive (114, 22, 207, 36) },
+        { "importTitleImage", inclusive (114, 22, 207, 36) },
         { "alertWarningImage", inclusive (141, 114, 184, 152) },
         { "alertSuccessImage", inclusive (142, 115, 182, 155) },
-        { "alertErrorImage",   inclusive (142, 115, 182, 155) },
-        { "dialogBackground",  inclusive (0, 84, 324, 377) },
-        { "aboutBackground",   inclusive (4, 48, 321, 414) },
+        { "alertErrorImage", inclusive (142, 115, 182, 155) },
+        { "dialogBackground", inclusive (0, 84, 324, 377) },
+        { "aboutBackground", inclusive (4, 48, 321, 414) },
     };
 
     for (auto& overlay : overlays)

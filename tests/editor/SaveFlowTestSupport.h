@@ -65,14 +65,14 @@ private:
 class SaveFlowFixture : public EditorTestSupport::EditorFixture
 {
 protected:
-    MovaraPresetMenu& menu()                { return child<MovaraPresetMenu> ("presetMenu_"); }
-    MovaraPresetBrowser& browser()          { return child<MovaraPresetBrowser> ("savePresetBrowser_"); }
-    MovaraAlertComponent& alert()           { return child<MovaraAlertComponent> ("alert_"); }
-    juce::FileBrowserComponent& chooser()   { return *findChildOfType<juce::FileBrowserComponent> (browser()); }
-    juce::TextEditor& nameBox()             { return *findChildOfType<juce::TextEditor> (chooser()); }
+    MovaraPresetMenu& menu() { return child<MovaraPresetMenu> ("presetMenu_"); }
+    MovaraPresetBrowser& browser() { return child<MovaraPresetBrowser> ("savePresetBrowser_"); }
+    MovaraAlertComponent& alert() { return child<MovaraAlertComponent> ("alert_"); }
+    juce::FileBrowserComponent& chooser() { return *findChildOfType<juce::FileBrowserComponent> (browser()); }
+    juce::TextEditor& nameBox() { return *findChildOfType<juce::TextEditor> (chooser()); }
     juce::Button& browserButton (const juce::String& name) { return *directChild<juce::Button> (browser(), name); }
-    MovaraAlertComponent& browserPrompt()   { return *directChild<MovaraAlertComponent> (browser(), "overwriteComponent_"); }
-    juce::Component& newFolderDialog()      { return *directChild (browser(), "newFolderComponent_"); }
+    MovaraAlertComponent& browserPrompt() { return *directChild<MovaraAlertComponent> (browser(), "overwriteComponent_"); }
+    juce::Component& newFolderDialog() { return *directChild (browser(), "newFolderComponent_"); }
 
     juce::String alertText() { return directChild<juce::Label> (alert(), "titleText_")->getText(); }
 

@@ -28,8 +28,10 @@ void prepareModel (SevenBandEqModel& model, float sampleRate, int blockSize,
 
 std::unique_ptr<SevenBandEqModel> makeModel (int which)
 {
-    if (which == 0) return std::make_unique<BossGE7>();
-    if (which == 1) return std::make_unique<BossGE7B>();
+    if (which == 0)
+        return std::make_unique<BossGE7>();
+    if (which == 1)
+        return std::make_unique<BossGE7B>();
     return std::make_unique<BossGEB7>();
 }
 
@@ -41,7 +43,10 @@ const float bandFrequencies[3][7] = {
 
 // Textbook designs in double precision, normalised by a0; written out here so that the
 // model's own single-precision code is checked against something it does not share.
-struct Design { double b0, b1, b2, a1, a2; };
+struct Design
+{
+    double b0, b1, b2, a1, a2;
+};
 
 Design cookbookPeak (double fs, double f0, double q, double dB)
 {
@@ -162,7 +167,7 @@ TEST (DspBands, DesignsMatchTheCookbookAtBothEnds)
                     EXPECT_NEAR (actual.a2, expected.a2, 2.0e-5);
 
                     if (band < 6)
-                        EXPECT_NEAR (magnitudeDb (actual, fs, f0), dB, 0.01);   // full boost or cut at the centre
+                        EXPECT_NEAR (magnitudeDb (actual, fs, f0), dB, 0.01); // full boost or cut at the centre
                     else
                     {
                         EXPECT_NEAR (magnitudeDb (actual, fs, fs / 2.0), dB, 0.01); // full shelf at Nyquist
@@ -173,10 +178,20 @@ TEST (DspBands, DesignsMatchTheCookbookAtBothEnds)
 
 TEST (DspBands, MeasuredSineGainFollowsTheDesign)
 {
-    struct Case { int which; int band; float value; double frequency; };
+    struct Case
+    {
+        int which;
+        int band;
+        float value;
+        double frequency;
+    };
     const Case cases[] = {
-        { 0, 2, 1.0f, 400.0 },  { 0, 5, 0.0f, 3200.0 }, { 1, 0, 0.0f, 62.5 },
-        { 1, 3, 1.0f, 500.0 },  { 2, 4, 1.0f, 800.0 },  { 2, 6, 1.0f, 16000.0 },
+        { 0, 2, 1.0f, 400.0 },
+        { 0, 5, 0.0f, 3200.0 },
+        { 1, 0, 0.0f, 62.5 },
+        { 1, 3, 1.0f, 500.0 },
+        { 2, 4, 1.0f, 800.0 },
+        { 2, 6, 1.0f, 16000.0 },
         { 0, 6, 0.0f, 12000.0 },
     };
     const double fs = 48000.0;
@@ -209,7 +224,11 @@ TEST (DspBands, MeasuredSineGainFollowsTheDesign)
 
 TEST (DspBands, LevelSpansMinusToPlusFifteenDecibels)
 {
-    struct Case { float value; float gain; };
+    struct Case
+    {
+        float value;
+        float gain;
+    };
     for (const auto& c : { Case { 0.0f, (float) std::pow (10.0, -0.75) }, Case { 1.0f, (float) std::pow (10.0, 0.75) } })
     {
         BossGE7 model;
@@ -227,12 +246,25 @@ TEST (DspBands, LevelSpansMinusToPlusFifteenDecibels)
 //==============================================================================
 TEST (DspRamps, LengthsFollowTheSampleRate)
 {
-    struct Case { float sampleRate; int rampLength; int fadeLength; };
+    struct Case
+    {
+        float sampleRate;
+        int rampLength;
+        int fadeLength;
+    };
     const Case cases[] = {
-        { 32000.0f, 1024, 144 },  { 34049.0f, 1024, -1 },  { 34050.0f, 2048, -1 },
-        { 44100.0f, 2048, 198 },  { 48000.0f, 2048, 215 }, { 67999.0f, 2048, -1 },
-        { 68000.0f, 4096, -1 },   { 88200.0f, 4096, -1 },  { 96000.0f, 4096, 431 },
-        { 135999.0f, 4096, -1 },  { 136000.0f, 8192, -1 }, { 192000.0f, 8192, 863 },
+        { 32000.0f, 1024, 144 },
+        { 34049.0f, 1024, -1 },
+        { 34050.0f, 2048, -1 },
+        { 44100.0f, 2048, 198 },
+        { 48000.0f, 2048, 215 },
+        { 67999.0f, 2048, -1 },
+        { 68000.0f, 4096, -1 },
+        { 88200.0f, 4096, -1 },
+        { 96000.0f, 4096, 431 },
+        { 135999.0f, 4096, -1 },
+        { 136000.0f, 8192, -1 },
+        { 192000.0f, 8192, 863 },
         { std::nanf (""), 8192, -1 },
     };
 
@@ -267,7 +299,7 @@ TEST (DspRamps, LevelRampLandsExactlyOnItsTarget)
     const float target = model.getLevelTarget();
 
     model.processMono (x.data(), length / 2);
-    EXPECT_NEAR (model.getLevelGain(), 1.0f + (target - 1.0f) * 0.5f, 1.0e-4f);   // linear from the old gain
+    EXPECT_NEAR (model.getLevelGain(), 1.0f + (target - 1.0f) * 0.5f, 1.0e-4f); // linear from the old gain
 
     model.processMono (x.data(), length / 2 - 1);
     EXPECT_NE (model.getLevelGain(), target);
@@ -287,7 +319,7 @@ TEST (DspRamps, LevelTargetChangedWithoutRestartJumpsAtTheRampEnd)
     model.processMono (x.data(), length / 2);
     const float midway = model.getLevelGain();
 
-    model.setParameter (8, 0.0f);   // new end point, same step
+    model.setParameter (8, 0.0f); // new end point, same step
     model.processMono (x.data(), length / 2 - 1);
     EXPECT_GT (model.getLevelGain(), midway);
     model.processMono (x.data(), 1);
@@ -329,7 +361,7 @@ TEST (DspRamps, BandRampCarriesTheSummedStepsWithoutSnapping)
 
     model.processMono (x.data(), length - 1);
     EXPECT_GT (std::abs (band.getCurrentCoefficients().b0 - target.b0), 1.0e-8);
-    model.processMono (x.data(), length + 10);   // past the end: nothing moves any more
+    model.processMono (x.data(), length + 10); // past the end: nothing moves any more
 
     const BiquadCoefficients end = band.getCurrentCoefficients();
     const double actual[5] = { end.b0, end.b1, end.b2, end.a1, end.a2 };

@@ -22,9 +22,23 @@
 
 namespace
 {
-enum class Voicing { guitar, bass, wide };
-enum class Channels { stereo, mono, alternating };
-enum class Denormals { kept, flushed };
+enum class Voicing
+{
+    guitar,
+    bass,
+    wide
+};
+enum class Channels
+{
+    stereo,
+    mono,
+    alternating
+};
+enum class Denormals
+{
+    kept,
+    flushed
+};
 
 struct GoldenCase
 {
@@ -37,15 +51,19 @@ struct GoldenCase
 
 std::unique_ptr<FxBase> makeEngineModel (Voicing v)
 {
-    if (v == Voicing::guitar) return std::make_unique<BossGE7>();
-    if (v == Voicing::bass)   return std::make_unique<BossGE7B>();
+    if (v == Voicing::guitar)
+        return std::make_unique<BossGE7>();
+    if (v == Voicing::bass)
+        return std::make_unique<BossGE7B>();
     return std::make_unique<BossGEB7>();
 }
 
 std::unique_ptr<reference::SevenBandEqModel> makeReferenceModel (Voicing v)
 {
-    if (v == Voicing::guitar) return std::make_unique<reference::SevenBandEqModel> (reference::guitarFrequencies);
-    if (v == Voicing::bass)   return std::make_unique<reference::SevenBandEqModel> (reference::bassFrequencies);
+    if (v == Voicing::guitar)
+        return std::make_unique<reference::SevenBandEqModel> (reference::guitarFrequencies);
+    if (v == Voicing::bass)
+        return std::make_unique<reference::SevenBandEqModel> (reference::bassFrequencies);
     return std::make_unique<reference::SevenBandEqModel> (reference::wideFrequencies);
 }
 
@@ -81,9 +99,21 @@ struct ModelPair
         updateParameter (index);
     }
 
-    void reset()     { engine.reset();     golden.reset(); }
-    void updateAll() { engine.updateAll(); golden.updateAll(); }
-    void flush()     { engine.flush();     golden.flush(); }
+    void reset()
+    {
+        engine.reset();
+        golden.reset();
+    }
+    void updateAll()
+    {
+        engine.updateAll();
+        golden.updateAll();
+    }
+    void flush()
+    {
+        engine.flush();
+        golden.flush();
+    }
 };
 
 // Noise whose loudness wanders, with silent stretches so that the filters ring down into
@@ -182,7 +212,8 @@ std::string describe (const GoldenCase& c)
 
 void PrintTo (const GoldenCase& c, std::ostream* os) { *os << describe (c); }
 
-class DspGolden : public ::testing::TestWithParam<GoldenCase> {};
+class DspGolden : public ::testing::TestWithParam<GoldenCase>
+{};
 } // namespace
 
 TEST_P (DspGolden, EngineModelsMatchTheReferenceBitForBit)
@@ -239,19 +270,10 @@ TEST_P (DspGolden, EngineModelsMatchTheReferenceBitForBit)
     expectSameOutput (engineRight, goldenRight, "right");
 }
 
-INSTANTIATE_TEST_SUITE_P (Scripts, DspGolden, ::testing::Values (
-    GoldenCase { Voicing::guitar, 48000.0f,  Channels::stereo,      Denormals::kept,    1 },
-    GoldenCase { Voicing::bass,   44100.0f,  Channels::mono,        Denormals::kept,    2 },
-    GoldenCase { Voicing::wide,   96000.0f,  Channels::alternating, Denormals::kept,    3 },
-    GoldenCase { Voicing::guitar, 192000.0f, Channels::alternating, Denormals::flushed, 4 },
-    GoldenCase { Voicing::bass,   32000.0f,  Channels::stereo,      Denormals::flushed, 5 },
-    GoldenCase { Voicing::wide,   48000.0f,  Channels::mono,        Denormals::flushed, 6 },
-    GoldenCase { Voicing::guitar, 44100.0f,  Channels::stereo,      Denormals::kept,    7 },
-    GoldenCase { Voicing::wide,   44100.0f,  Channels::stereo,      Denormals::flushed, 8 },
-    // Rates at which some bands pass the signal unchanged, until the script re-prepares.
-    GoldenCase { Voicing::bass,   8000.0f,   Channels::stereo,      Denormals::kept,    9 },
-    GoldenCase { Voicing::wide,   11025.0f,  Channels::alternating, Denormals::flushed, 10 }),
-    [] (const auto& testInfo) { return describe (testInfo.param); });
+INSTANTIATE_TEST_SUITE_P (Scripts, DspGolden, ::testing::Values (GoldenCase { Voicing::guitar, 48000.0f, Channels::stereo, Denormals::kept, 1 }, GoldenCase { Voicing::bass, 44100.0f, Channels::mono, Denormals::kept, 2 }, GoldenCase { Voicing::wide, 96000.0f, Channels::alternating, Denormals::kept, 3 }, GoldenCase { Voicing::guitar, 192000.0f, Channels::alternating, Denormals::flushed, 4 }, GoldenCase { Voicing::bass, 32000.0f, Channels::stereo, Denormals::flushed, 5 }, GoldenCase { Voicing::wide, 48000.0f, Channels::mono, Denormals::flushed, 6 }, GoldenCase { Voicing::guitar, 44100.0f, Channels::stereo, Denormals::kept, 7 }, GoldenCase { Voicing::wide, 44100.0f, Channels::stereo, Denormals::flushed, 8 },
+                                                                 // Rates at which some bands pass the signal unchanged, until the script re-prepares.
+                                                                 GoldenCase { Voicing::bass, 8000.0f, Channels::stereo, Denormals::kept, 9 }, GoldenCase { Voicing::wide, 11025.0f, Channels::alternating, Denormals::flushed, 10 }),
+                          [] (const auto& testInfo) { return describe (testInfo.param); });
 
 // A band on its own, as process() runs it: stereo and mono calls mixed, ramps restarted.
 TEST (DspGoldenBands, StandaloneBandsMatchTheReferenceBitForBit)

@@ -19,15 +19,19 @@ namespace
 {
 std::unique_ptr<SevenBandEqModel> makeModel (int voicing)
 {
-    if (voicing == 0) return std::make_unique<BossGE7>();
-    if (voicing == 1) return std::make_unique<BossGE7B>();
+    if (voicing == 0)
+        return std::make_unique<BossGE7>();
+    if (voicing == 1)
+        return std::make_unique<BossGE7B>();
     return std::make_unique<BossGEB7>();
 }
 
 std::unique_ptr<reference::SevenBandEqModel> makeReferenceModel (int voicing)
 {
-    if (voicing == 0) return std::make_unique<reference::SevenBandEqModel> (reference::guitarFrequencies);
-    if (voicing == 1) return std::make_unique<reference::SevenBandEqModel> (reference::bassFrequencies);
+    if (voicing == 0)
+        return std::make_unique<reference::SevenBandEqModel> (reference::guitarFrequencies);
+    if (voicing == 1)
+        return std::make_unique<reference::SevenBandEqModel> (reference::bassFrequencies);
     return std::make_unique<reference::SevenBandEqModel> (reference::wideFrequencies);
 }
 
@@ -45,7 +49,12 @@ void prepareModel (Model& model, float sampleRate, float bandValue)
     model.updateAll();
 }
 
-enum class Setting { allBoosted, allCut, topBandNudged };
+enum class Setting
+{
+    allBoosted,
+    allCut,
+    topBandNudged
+};
 
 const char* describe (Setting s)
 {
@@ -75,7 +84,7 @@ float peakOf (const std::vector<float>& x, size_t from)
 {
     float peak = 0.0f;
     for (size_t i = from; i < x.size(); ++i)
-        peak = std::max (peak, std::abs (x[i]));   // a NaN leaves the peak as it is: checked apart
+        peak = std::max (peak, std::abs (x[i])); // a NaN leaves the peak as it is: checked apart
     return peak;
 }
 
@@ -148,16 +157,20 @@ TEST (DspLowSampleRates, EveryVoicingStaysFiniteBoundedAndFallsSilent)
 // gain: set before the first block or moved while the signal runs, it starts no audible ramp.
 TEST (DspLowSampleRates, BandAtOrAboveHalfTheRatePassesTheSignalWhateverItsGain)
 {
-    struct Case { int voicing; float sampleRate; int band; };
+    struct Case
+    {
+        int voicing;
+        float sampleRate;
+        int band;
+    };
     const Case cases[] = {
-        { 0, 8000.0f, 6 },    // Guitar's 6.4 kHz shelf, above half the rate
-        { 1, 8000.0f, 6 },    // Bass's 4 kHz shelf, exactly at half the rate
-        { 2, 8000.0f, 5 },    // Wide's 4.5 kHz peak
-        { 2, 16000.0f, 6 },   // Wide's 10 kHz shelf, above half the rate and below the rate
+        { 0, 8000.0f, 6 },  // Guitar's 6.4 kHz shelf, above half the rate
+        { 1, 8000.0f, 6 },  // Bass's 4 kHz shelf, exactly at half the rate
+        { 2, 8000.0f, 5 },  // Wide's 4.5 kHz peak
+        { 2, 16000.0f, 6 }, // Wide's 10 kHz shelf, above half the rate and below the rate
     };
     const BiquadCoefficients identity { 1.0, 0.0, 0.0, 0.0, 0.0 };
-    const auto isIdentity = [&identity] (const BiquadCoefficients& c)
-    {
+    const auto isIdentity = [&identity] (const BiquadCoefficients& c) {
         return std::memcmp (&c, &identity, sizeof (c)) == 0;
     };
 
@@ -167,7 +180,7 @@ TEST (DspLowSampleRates, BandAtOrAboveHalfTheRatePassesTheSignalWhateverItsGain)
         auto model = makeModel (c.voicing);
         prepareModel (*model, c.sampleRate, 0.5f);
         model->setParameter (c.band + 1, 1.0f);
-        model->updateAll();   // without a reset: the band would ramp towards a +15 dB design
+        model->updateAll(); // without a reset: the band would ramp towards a +15 dB design
         EXPECT_TRUE (isIdentity (model->getBand (c.band).getTargetCoefficients()));
 
         juce::Random random (c.band);

@@ -119,7 +119,7 @@ TEST (DspModel, ProcessDispatchesOnTheInputChannelCount)
     auto expected = left;
     reference.processMono (expected.data(), 128);
 
-    model.process (left.data(), right.data(), 128);   // one input channel by default
+    model.process (left.data(), right.data(), 128); // one input channel by default
     EXPECT_TRUE (sameBits (left, expected));
     EXPECT_TRUE (sameBits (right, expected));
 
@@ -178,7 +178,7 @@ TEST (DspModel, FadeOutEndsDryWithClearHistories)
         processBlock (model, stereo, left, right);
         EXPECT_EQ (model.getBypassState(), 0);
 
-        EXPECT_NE (left[10], dryLeft[10]);    // still partly processed early in the fade
+        EXPECT_NE (left[10], dryLeft[10]); // still partly processed early in the fade
         for (size_t i = fadeLength + 2; i < block; ++i)
         {
             ASSERT_EQ (left[i], dryLeft[i]) << i;
@@ -217,7 +217,7 @@ TEST (DspModel, ReversedFadeContinuesFromItsWeights)
     model.setParameter (0, 0.0f);
     model.updateParameter (0);
     auto x = noise (50, 10);
-    model.processMono (x.data(), 50);   // a quarter of the way out
+    model.processMono (x.data(), 50); // a quarter of the way out
 
     model.setParameter (0, 1.0f);
     model.updateParameter (0);
@@ -275,7 +275,7 @@ TEST (DspModel, NonFiniteInputDoesNotPoisonLaterBlocks)
 
     for (float bad : badValues)
         for (bool stereo : { false, true })
-            for (float onValue : { 1.0f, 0.0f })   // active, and in the middle of a fade in
+            for (float onValue : { 1.0f, 0.0f }) // active, and in the middle of a fade in
             {
                 SCOPED_TRACE (testing::Message() << bad << (stereo ? " stereo" : " mono") << " on " << onValue);
                 BossGEB7 model, reference;
@@ -347,8 +347,8 @@ TEST (DspModel, NoNonFiniteSampleLeavesTheModel)
 
         EXPECT_TRUE (allFinite (left) && allFinite (right));
         for (size_t i = 0; i < 64; ++i)
-            ASSERT_EQ (left[i], expectedLeft[i]) << i;   // untouched before the loud stretch
-        EXPECT_EQ (left[64], 0.0f);                       // 15 dB above the largest float
+            ASSERT_EQ (left[i], expectedLeft[i]) << i; // untouched before the loud stretch
+        EXPECT_EQ (left[64], 0.0f);                    // 15 dB above the largest float
 
         // Bypassed, a model passes its input on: all but the non-finite samples.
         BossGE7B bypassed;

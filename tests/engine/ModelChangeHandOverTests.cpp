@@ -44,8 +44,7 @@ TEST (ModelChangeHandOver, ChangeNotedWhileTheSwitchIsWrittenFollowsIt)
     uint32_t takenDuringWriting = 1;
 
     handOver.addChanges (change (2));
-    ASSERT_TRUE (handOver.requestSwitch (1, [&] (int index)
-    {
+    ASSERT_TRUE (handOver.requestSwitch (1, [&] (int index) {
         // Another thread notes a change, and the audio thread starts a block, right now.
         handOver.addChanges (change (5));
         tookDuringWriting = handOver.take (made, takenDuringWriting);

@@ -11,11 +11,15 @@ const juce::String ownProduct = "deviceProductID=\"com.movara.PondrelTX5148\" de
 juce::String hostStateWith (const juce::String& activePreset, const juce::String& activeChannel, const juce::String& level)
 {
     return "<movaraPatch><Properties " + ownProduct + " activePreset=\"" + activePreset + "\">"
-           "<Preset preset=\"0\" activeChannel=\"" + activeChannel + "\"><Channel channel=\"0\" presetPath=\"A.mtxp\">"
-           "<Value property=\"level\" type=\"number\">" + level + "</Value>"
-           "<Value property=\"onBypass\" type=\"boolean\">" + level + "</Value>"
-           "<Value property=\"equalizerType\" type=\"number\">" + level + "</Value>"
-           "</Channel><Channel channel=\"1\" presetPath=\"B.mtxp\"/></Preset></Properties></movaraPatch>";
+                                                                                          "<Preset preset=\"0\" activeChannel=\""
+           + activeChannel + "\"><Channel channel=\"0\" presetPath=\"A.mtxp\">"
+                             "<Value property=\"level\" type=\"number\">"
+           + level + "</Value>"
+                     "<Value property=\"onBypass\" type=\"boolean\">"
+           + level + "</Value>"
+                     "<Value property=\"equalizerType\" type=\"number\">"
+           + level + "</Value>"
+                     "</Channel><Channel channel=\"1\" presetPath=\"B.mtxp\"/></Preset></Properties></movaraPatch>";
 }
 
 // Feeds the same bytes to every reader that takes them from outside.
@@ -29,7 +33,7 @@ void feedEverywhere (PondrelTX5148AudioProcessor& p, const void* data, int size)
     terminated.append ("", 1);
     const auto* utf8 = static_cast<const char*> (terminated.getData());
     const auto text = juce::CharPointer_UTF8::isValidString (utf8, size) ? juce::String (juce::CharPointer_UTF8 (utf8))
-                                                                          : juce::String();
+                                                                         : juce::String();
     const auto xml = PatchXmlDocument::parse (text);
     p.loadStateFromXml (xml.get(), true);
     p.isPresetDifferent (xml.get());
@@ -81,9 +85,15 @@ TEST (PatchXmlBadInput, MangledStatesAreReadSafely)
             const auto span = random.nextInt (40);
             switch (random.nextInt (3))
             {
-                case 0:  text = text.replaceSection (at, 1, juce::String::charToString (alphabet[random.nextInt (alphabet.length())])); break;
-                case 1:  text = text.replaceSection (at, span, {}); break;
-                default: text = text.replaceSection (at, 0, text.substring (at, at + span)); break;
+                case 0:
+                    text = text.replaceSection (at, 1, juce::String::charToString (alphabet[random.nextInt (alphabet.length())]));
+                    break;
+                case 1:
+                    text = text.replaceSection (at, span, {});
+                    break;
+                default:
+                    text = text.replaceSection (at, 0, text.substring (at, at + span));
+                    break;
             }
         }
 
@@ -158,8 +168,9 @@ TEST (PatchXmlBadInput, LargeStatesLoadWithoutHarm)
 
     PondrelTX5148AudioProcessor p;
     setState (p, "<movaraPatch><Properties " + ownProduct + " activePreset=\"0\"><Preset preset=\"0\" activeChannel=\"0\">"
-                 "<Channel channel=\"0\" presetPath=\"Big.mtxp\">" + filler
-                 + "<Value property=\"level\" type=\"number\">0.25</Value></Channel></Preset></Properties></movaraPatch>");
+                                                            "<Channel channel=\"0\" presetPath=\"Big.mtxp\">"
+                     + filler
+                     + "<Value property=\"level\" type=\"number\">0.25</Value></Channel></Preset></Properties></movaraPatch>");
     EXPECT_FLOAT_EQ (p.levelParameter->get(), 0.25f);
     EXPECT_EQ (p.getProgramName (0), juce::String ("Big"));
 
@@ -250,10 +261,10 @@ TEST (PatchXmlBadInput, NumbersOutsideTheRangeAreLimitedToIt)
 {
     PondrelTX5148AudioProcessor p;
     setState (p, "<movaraPatch><Properties " + ownProduct + " activePreset=\"0\"><Preset preset=\"0\" activeChannel=\"0\">"
-                 "<Channel channel=\"0\" presetPath=\"A.mtxp\">"
-                 "<Value property=\"freqLevel1\">7.5</Value><Value property=\"freqLevel2\">-3</Value>"
-                 "<Value property=\"equalizerType\">-2</Value><Value property=\"level\">1e30</Value>"
-                 "</Channel></Preset></Properties></movaraPatch>");
+                                                            "<Channel channel=\"0\" presetPath=\"A.mtxp\">"
+                                                            "<Value property=\"freqLevel1\">7.5</Value><Value property=\"freqLevel2\">-3</Value>"
+                                                            "<Value property=\"equalizerType\">-2</Value><Value property=\"level\">1e30</Value>"
+                                                            "</Channel></Preset></Properties></movaraPatch>");
 
     EXPECT_FLOAT_EQ (p.programs[0].values[0][ParameterIndex::freqLevel1], 1.0f);
     EXPECT_FLOAT_EQ (p.programs[0].values[0][ParameterIndex::freqLevel2], 0.0f);
@@ -263,7 +274,7 @@ TEST (PatchXmlBadInput, NumbersOutsideTheRangeAreLimitedToIt)
 
     // The file's number is limited in the comparison too, so a preset just loaded is unmodified.
     const auto preset = PatchXmlDocument::parse ("<movaraPatch><Properties " + ownProduct + ">"
-                                                 "<Value property=\"freqLevel3\">2</Value></Properties></movaraPatch>");
+                                                                                            "<Value property=\"freqLevel3\">2</Value></Properties></movaraPatch>");
     EXPECT_EQ (p.loadStateFromXml (preset.get(), true), 1);
     EXPECT_FLOAT_EQ (p.freqLevel3Parameter->get(), 1.0f);
     EXPECT_FALSE (p.isPresetDifferent (preset.get()));

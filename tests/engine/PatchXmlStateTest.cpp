@@ -224,21 +224,27 @@ TEST (PatchXmlRoundTrip, PresetFileSavedAndLoadedAgain)
 //==============================================================================
 TEST (PatchXmlPresetLoad, StatusTellsWhatHappened)
 {
-    const struct { const char* name; juce::String xml; int status; bool applied; } cases[] = {
-        { "another root",                 "<somethingElse><Properties " + ownProduct + ">" + value ("freqLevel1", "0.25") + "</Properties></somethingElse>", 0, false },
-        { "no Properties",                "<movaraPatch><DeviceName>Pondrel TX5148</DeviceName></movaraPatch>", 0, false },
-        { "another product",              presetFile ("deviceProductID=\"com.movara.Other\" deviceVersion=\"1.1.0\" presetVersion=\"1.0\"", value ("freqLevel1", "0.25")), 2, false },
-        { "product not first",            presetFile ("deviceVersion=\"1.1.0\" deviceProductID=\"com.movara.PondrelTX5148\" presetVersion=\"1.0\"", value ("freqLevel1", "0.25")), 2, false },
-        { "no attributes",                presetFile ("", value ("freqLevel1", "0.25")), 2, false },
-        { "product in other case",        presetFile ("deviceProductID=\"com.movara.pondreltx5148\"", value ("freqLevel1", "0.25")), 2, false },
-        { "version 1.0",                  presetFile (ownProduct, value ("freqLevel1", "0.25")), 1, true },
-        { "no version",                   presetFile ("deviceProductID=\"com.movara.PondrelTX5148\" deviceVersion=\"1.1.0\"", value ("freqLevel1", "0.25")), 1, true },
-        { "older version",                presetFile ("deviceProductID=\"com.movara.PondrelTX5148\" deviceVersion=\"1.1.0\" presetVersion=\"0.9\"", value ("freqLevel1", "0.25")), 1, true },
-        { "newer version 1.1",            presetFile ("deviceProductID=\"com.movara.PondrelTX5148\" deviceVersion=\"1.1.0\" presetVersion=\"1.1\"", value ("freqLevel1", "0.25")), 4, true },
-        { "newer version 2",              presetFile ("deviceProductID=\"com.movara.PondrelTX5148\" deviceVersion=\"9.0.0\" presetVersion=\"2\"", value ("freqLevel1", "0.25")), 4, true },
-        { "version not a number",         presetFile ("deviceProductID=\"com.movara.PondrelTX5148\" deviceVersion=\"1.1.0\" presetVersion=\"inf\"", value ("freqLevel1", "0.25")), 1, true },
-        { "tags in other case",           "<MOVARAPATCH><properties " + ownProduct + ">" + value ("freqLevel1", "0.25") + "</properties></MOVARAPATCH>", 1, true },
-        { "second Properties ignored",    "<movaraPatch><Properties " + ownProduct + ">" + value ("freqLevel1", "0.25") + "</Properties><Properties>" + value ("freqLevel1", "0.75") + "</Properties></movaraPatch>", 1, true },
+    const struct
+    {
+        const char* name;
+        juce::String xml;
+        int status;
+        bool applied;
+    } cases[] = {
+        { "another root", "<somethingElse><Properties " + ownProduct + ">" + value ("freqLevel1", "0.25") + "</Properties></somethingElse>", 0, false },
+        { "no Properties", "<movaraPatch><DeviceName>Pondrel TX5148</DeviceName></movaraPatch>", 0, false },
+        { "another product", presetFile ("deviceProductID=\"com.movara.Other\" deviceVersion=\"1.1.0\" presetVersion=\"1.0\"", value ("freqLevel1", "0.25")), 2, false },
+        { "product not first", presetFile ("deviceVersion=\"1.1.0\" deviceProductID=\"com.movara.PondrelTX5148\" presetVersion=\"1.0\"", value ("freqLevel1", "0.25")), 2, false },
+        { "no attributes", presetFile ("", value ("freqLevel1", "0.25")), 2, false },
+        { "product in other case", presetFile ("deviceProductID=\"com.movara.pondreltx5148\"", value ("freqLevel1", "0.25")), 2, false },
+        { "version 1.0", presetFile (ownProduct, value ("freqLevel1", "0.25")), 1, true },
+        { "no version", presetFile ("deviceProductID=\"com.movara.PondrelTX5148\" deviceVersion=\"1.1.0\"", value ("freqLevel1", "0.25")), 1, true },
+        { "older version", presetFile ("deviceProductID=\"com.movara.PondrelTX5148\" deviceVersion=\"1.1.0\" presetVersion=\"0.9\"", value ("freqLevel1", "0.25")), 1, true },
+        { "newer version 1.1", presetFile ("deviceProductID=\"com.movara.PondrelTX5148\" deviceVersion=\"1.1.0\" presetVersion=\"1.1\"", value ("freqLevel1", "0.25")), 4, true },
+        { "newer version 2", presetFile ("deviceProductID=\"com.movara.PondrelTX5148\" deviceVersion=\"9.0.0\" presetVersion=\"2\"", value ("freqLevel1", "0.25")), 4, true },
+        { "version not a number", presetFile ("deviceProductID=\"com.movara.PondrelTX5148\" deviceVersion=\"1.1.0\" presetVersion=\"inf\"", value ("freqLevel1", "0.25")), 1, true },
+        { "tags in other case", "<MOVARAPATCH><properties " + ownProduct + ">" + value ("freqLevel1", "0.25") + "</properties></MOVARAPATCH>", 1, true },
+        { "second Properties ignored", "<movaraPatch><Properties " + ownProduct + ">" + value ("freqLevel1", "0.25") + "</Properties><Properties>" + value ("freqLevel1", "0.75") + "</Properties></movaraPatch>", 1, true },
     };
 
     for (const auto& c : cases)
@@ -269,21 +275,27 @@ TEST (PatchXmlPresetLoad, StatusTellsWhatHappened)
 
 TEST (PatchXmlPresetLoad, ValuesAreMatchedByNameAndReadByTheirRules)
 {
-    const struct { const char* name; juce::String values; int index; float expected; } cases[] = {
-        { "switch true",           "<Value property=\"onBypass\">true</Value>",       0, 1.0f },
-        { "switch padded",         "<Value property=\"onBypass\"> true </Value>",     0, 1.0f },
-        { "switch capitalised",    "<Value property=\"onBypass\">True</Value>",       0, 0.0f },
-        { "switch as digit",       "<Value property=\"onBypass\">1</Value>",          0, 0.0f },
-        { "switch without text",   "<Value property=\"onBypass\"/>",                  0, 0.0f },
-        { "choice 2",              value ("equalizerType", "2"),                      1, 1.0f },
-        { "choice 1",              value ("equalizerType", "1"),                      1, 0.5f },
-        { "band without text",     "<Value property=\"freqLevel4\" type=\"number\"/>", 5, 0.0f },
-        { "name not first",        "<Value type=\"number\" property=\"freqLevel4\">0.1</Value>", 5, 0.5f },
-        { "name in other case",    value ("FreqLevel4", "0.1"),                       5, 0.5f },
-        { "any tag counts",        "<Whatever property=\"freqLevel4\">0.1</Whatever>", 5, 0.1f },
-        { "later one wins",        value ("level", "0.2") + value ("level", "0.3"),   9, 0.3f },
-        { "text in pieces",        "<Value property=\"level\">0.<!-- c -->75</Value>", 9, 0.75f },
-        { "absent keeps value",    value ("freqLevel1", "0.2"),                       9, 0.5f },
+    const struct
+    {
+        const char* name;
+        juce::String values;
+        int index;
+        float expected;
+    } cases[] = {
+        { "switch true", "<Value property=\"onBypass\">true</Value>", 0, 1.0f },
+        { "switch padded", "<Value property=\"onBypass\"> true </Value>", 0, 1.0f },
+        { "switch capitalised", "<Value property=\"onBypass\">True</Value>", 0, 0.0f },
+        { "switch as digit", "<Value property=\"onBypass\">1</Value>", 0, 0.0f },
+        { "switch without text", "<Value property=\"onBypass\"/>", 0, 0.0f },
+        { "choice 2", value ("equalizerType", "2"), 1, 1.0f },
+        { "choice 1", value ("equalizerType", "1"), 1, 0.5f },
+        { "band without text", "<Value property=\"freqLevel4\" type=\"number\"/>", 5, 0.0f },
+        { "name not first", "<Value type=\"number\" property=\"freqLevel4\">0.1</Value>", 5, 0.5f },
+        { "name in other case", value ("FreqLevel4", "0.1"), 5, 0.5f },
+        { "any tag counts", "<Whatever property=\"freqLevel4\">0.1</Whatever>", 5, 0.1f },
+        { "later one wins", value ("level", "0.2") + value ("level", "0.3"), 9, 0.3f },
+        { "text in pieces", "<Value property=\"level\">0.<!-- c -->75</Value>", 9, 0.75f },
+        { "absent keeps value", value ("freqLevel1", "0.2"), 9, 0.5f },
     };
 
     for (const auto& c : cases)
@@ -303,17 +315,22 @@ TEST (PatchXmlPresetLoad, DifferenceIsJudgedWithinTheRoundingOfFiveDecimals)
     p.setParameterNotifyingHost (ParameterIndex::freqLevel1, 0.123456f);
     p.setParameterNotifyingHost (ParameterIndex::equalizerType, 0.5f);
 
-    const struct { const char* name; juce::String xml; bool different; } cases[] = {
-        { "same values",             presetFile (ownProduct, value ("freqLevel1", "0.12346") + value ("equalizerType", "1")), false },
-        { "rounded the other way",   presetFile (ownProduct, value ("freqLevel1", "0.12345")), false },
-        { "0.00002 apart",           presetFile (ownProduct, value ("freqLevel1", "0.12348")), true },
-        { "other choice",            presetFile (ownProduct, value ("equalizerType", "2")), true },
-        { "switch off in the file",  presetFile (ownProduct, "<Value property=\"onBypass\">false</Value>"), true },
-        { "only unknown names",      presetFile (ownProduct, value ("drive", "0.9")), false },
-        { "no values",               presetFile (ownProduct, ""), false },
-        { "another product",         presetFile ("deviceProductID=\"x\"", value ("freqLevel2", "0.5")), false },
-        { "not a number",            presetFile (ownProduct, value ("freqLevel1", "nan")), false },
-        { "another root",            "<other><Properties>" + value ("freqLevel1", "0.9") + "</Properties></other>", false },
+    const struct
+    {
+        const char* name;
+        juce::String xml;
+        bool different;
+    } cases[] = {
+        { "same values", presetFile (ownProduct, value ("freqLevel1", "0.12346") + value ("equalizerType", "1")), false },
+        { "rounded the other way", presetFile (ownProduct, value ("freqLevel1", "0.12345")), false },
+        { "0.00002 apart", presetFile (ownProduct, value ("freqLevel1", "0.12348")), true },
+        { "other choice", presetFile (ownProduct, value ("equalizerType", "2")), true },
+        { "switch off in the file", presetFile (ownProduct, "<Value property=\"onBypass\">false</Value>"), true },
+        { "only unknown names", presetFile (ownProduct, value ("drive", "0.9")), false },
+        { "no values", presetFile (ownProduct, ""), false },
+        { "another product", presetFile ("deviceProductID=\"x\"", value ("freqLevel2", "0.5")), false },
+        { "not a number", presetFile (ownProduct, value ("freqLevel1", "nan")), false },
+        { "another root", "<other><Properties>" + value ("freqLevel1", "0.9") + "</Properties></other>", false },
     };
 
     for (const auto& c : cases)
@@ -467,11 +484,11 @@ TEST (PatchXmlHostStateLoad, CurrentProgramStateReadsSettingsInOrder)
     // Settings are counted over all Properties together, and the last Properties' fourth
     // attribute selects the setting; a missing one selects A.
     setCurrentProgramState (p, "<movaraPatch><Properties a=\"\" b=\"\" c=\"\" activeChannel=\"1\">"
-                               + channel (0, "First.mtxp", value ("level", "0.1"))
-                               + "</Properties><Properties>"
-                               + channel (1, "Second.mtxp", value ("level", "0.2"))
-                               + channel (2, "Third.mtxp", value ("level", "0.3"))
-                               + "</Properties></movaraPatch>");
+                                   + channel (0, "First.mtxp", value ("level", "0.1"))
+                                   + "</Properties><Properties>"
+                                   + channel (1, "Second.mtxp", value ("level", "0.2"))
+                                   + channel (2, "Third.mtxp", value ("level", "0.3"))
+                                   + "</Properties></movaraPatch>");
 
     EXPECT_EQ (p.programs[1].activeChannel, 0);
     EXPECT_EQ (p.programs[1].presetPath[0], juce::String ("First.mtxp"));

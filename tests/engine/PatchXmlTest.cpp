@@ -15,14 +15,29 @@
 
 TEST (PatchXmlNumbers, IntegersReadLikeTheFormatAlwaysHas)
 {
-    const struct { const char* text; int expected; } cases[] = {
-        { "7", 7 },        { "  11", 11 },     { "\t-3", -3 },      { "+4", 4 },
-        { "5abc", 5 },     { "2.9", 2 },       { "", 0 },           { "x1", 0 },
-        { "-", 0 },        { " 0 ", 0 },       { "1e3", 1 },
+    const struct
+    {
+        const char* text;
+        int expected;
+    } cases[] = {
+        { "7", 7 },
+        { "  11", 11 },
+        { "\t-3", -3 },
+        { "+4", 4 },
+        { "5abc", 5 },
+        { "2.9", 2 },
+        { "", 0 },
+        { "x1", 0 },
+        { "-", 0 },
+        { " 0 ", 0 },
+        { "1e3", 1 },
         // Beyond int the value saturates instead of wrapping back into the range of indices.
-        { "2147483647", INT_MAX },             { "2147483648", INT_MAX },
-        { "4294967296", INT_MAX },             { "99999999999999999999999", INT_MAX },
-        { "-2147483648", INT_MIN },            { "-99999999999999999999999", INT_MIN },
+        { "2147483647", INT_MAX },
+        { "2147483648", INT_MAX },
+        { "4294967296", INT_MAX },
+        { "99999999999999999999999", INT_MAX },
+        { "-2147483648", INT_MIN },
+        { "-99999999999999999999999", INT_MIN },
     };
 
     for (const auto& c : cases)
@@ -31,19 +46,38 @@ TEST (PatchXmlNumbers, IntegersReadLikeTheFormatAlwaysHas)
 
 TEST (PatchXmlNumbers, ValueTextsLoadAsNormalisedValues)
 {
-    const struct { const char* text; int maxValue; bool isChoice; float expected; } cases[] = {
+    const struct
+    {
+        const char* text;
+        int maxValue;
+        bool isChoice;
+        float expected;
+    } cases[] = {
         // switch: only "true", trimmed, is on
-        { "true", 0, false, 1.0f },   { " true ", 0, false, 1.0f },  { "\ntrue\r\n", 0, false, 1.0f },
-        { "True", 0, false, 0.0f },   { "TRUE", 0, false, 0.0f },    { "1", 0, false, 0.0f },
-        { "false", 0, false, 0.0f },  { "", 0, false, 0.0f },
+        { "true", 0, false, 1.0f },
+        { " true ", 0, false, 1.0f },
+        { "\ntrue\r\n", 0, false, 1.0f },
+        { "True", 0, false, 0.0f },
+        { "TRUE", 0, false, 0.0f },
+        { "1", 0, false, 0.0f },
+        { "false", 0, false, 0.0f },
+        { "", 0, false, 0.0f },
         // choice: index / (2 + 1e-6) in single precision
-        { "0", 2, true, 0.0f },       { "1", 2, true, 0.49999976f }, { "2", 2, true, 0.9999995f },
+        { "0", 2, true, 0.0f },
+        { "1", 2, true, 0.49999976f },
+        { "2", 2, true, 0.9999995f },
         { "", 2, true, 0.0f },
         // numbers
-        { "0.50000", 1, false, 0.5f },   { "0.12346", 1, false, 0.12346f }, { " 0.25", 1, false, 0.25f },
-        { "abc", 1, false, 0.0f },       { "", 1, false, 0.0f },             { "1e-320", 1, false, 0.0f },
+        { "0.50000", 1, false, 0.5f },
+        { "0.12346", 1, false, 0.12346f },
+        { " 0.25", 1, false, 0.25f },
+        { "abc", 1, false, 0.0f },
+        { "", 1, false, 0.0f },
+        { "1e-320", 1, false, 0.0f },
         // out of the normalised range: limited to it
-        { "1.5", 1, false, 1.0f },       { "-0.5", 1, false, 0.0f },         { "7", 2, true, 1.0f },
+        { "1.5", 1, false, 1.0f },
+        { "-0.5", 1, false, 0.0f },
+        { "7", 2, true, 1.0f },
         { "3.4e38", 1, false, 1.0f },
     };
 
@@ -72,13 +106,27 @@ TEST (PatchXmlNumbers, NonFiniteNumbersCountAsAbsent)
 
 TEST (PatchXmlNumbers, ValuesAreWrittenAsTheFormatWantsThem)
 {
-    const struct { float v; int maxValue; bool isChoice; const char* text; } cases[] = {
-        { 1.0f, 0, false, "true" },     { 0.3f, 0, false, "true" },    { 0.0f, 0, false, "false" },
+    const struct
+    {
+        float v;
+        int maxValue;
+        bool isChoice;
+        const char* text;
+    } cases[] = {
+        { 1.0f, 0, false, "true" },
+        { 0.3f, 0, false, "true" },
+        { 0.0f, 0, false, "false" },
         { -1.0f, 0, false, "false" },
-        { 0.0f, 2, true, "0" },         { 0.5f, 2, true, "1" },        { 1.0f, 2, true, "2" },
-        { 0.49999976f, 2, true, "1" },  { 0.9999995f, 2, true, "2" },
-        { 0.25f, 2, true, "0" },        { 0.75f, 2, true, "2" },       // halves go to the even index
-        { 0.5f, 1, false, "0.50000" },  { 0.0f, 1, false, "0.00000" }, { 1.0f, 1, false, "1.00000" },
+        { 0.0f, 2, true, "0" },
+        { 0.5f, 2, true, "1" },
+        { 1.0f, 2, true, "2" },
+        { 0.49999976f, 2, true, "1" },
+        { 0.9999995f, 2, true, "2" },
+        { 0.25f, 2, true, "0" },
+        { 0.75f, 2, true, "2" }, // halves go to the even index
+        { 0.5f, 1, false, "0.50000" },
+        { 0.0f, 1, false, "0.00000" },
+        { 1.0f, 1, false, "1.00000" },
         { 0.123456f, 1, false, "0.12346" },
     };
 
@@ -115,12 +163,19 @@ std::vector<NumberCase> numberCases()
     const auto above = [] (float v) { return std::nextafter (v, 2.0f); };
     const NumberCase others[] = {
         // Ties that JUCE's String (double, 5) takes to the even neighbour.
-        { 1.0f / 64.0f, "0.01563" },  { 5.0f / 64.0f, "0.07813" },  { 0.515625f, "0.51563" },
+        { 1.0f / 64.0f, "0.01563" },
+        { 5.0f / 64.0f, "0.07813" },
+        { 0.515625f, "0.51563" },
         // The floats nearest 0.000005 and 0.999995 lie just below them; the next ones up round up.
-        { 0.000005f, "0.00000" },     { above (0.000005f), "0.00001" },
-        { 0.999995f, "0.99999" },     { above (0.999995f), "1.00000" },
-        { 0.999999f, "1.00000" },     { std::nextafter (1.0f, 0.0f), "1.00000" },
-        { -0.0f, "0.00000" },         { 0.123456f, "0.12346" },     { 0.5f, "0.50000" },
+        { 0.000005f, "0.00000" },
+        { above (0.000005f), "0.00001" },
+        { 0.999995f, "0.99999" },
+        { above (0.999995f), "1.00000" },
+        { 0.999999f, "1.00000" },
+        { std::nextafter (1.0f, 0.0f), "1.00000" },
+        { -0.0f, "0.00000" },
+        { 0.123456f, "0.12346" },
+        { 0.5f, "0.50000" },
     };
     cases.insert (cases.end(), std::begin (others), std::end (others));
     return cases;
@@ -209,8 +264,7 @@ TEST (PatchXmlNumbers, ComparisonToleratesOnlyTheRoundingToFiveDecimals)
 TEST (PatchXmlDocumentGuard, CountsNestingAsTheParserDoes)
 {
     using PatchXmlDocument::Refusal;
-    const auto nested = [] (int depth)
-    {
+    const auto nested = [] (int depth) {
         return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
     };
     const auto check = [] (const juce::String& text, int limit) { return PatchXmlDocument::check (text, limit); };
@@ -248,26 +302,31 @@ juce::String presetWith (const juce::String& before, const juce::String& inside,
 TEST (PatchXmlDocumentGuard, RefusesOnlyWhatJuceCannotReadSafely)
 {
     using PatchXmlDocument::Refusal;
-    const struct { const char* name; juce::String text; Refusal refusal; } unsafe[] = {
-        { "deep nesting",                     juce::String::repeatedString ("<a>", 200000),                  Refusal::tooDeep },
-        { "nesting through entity names",     "<r>" + juce::String::repeatedString ("<a>&</x>;", 100000),    Refusal::tooDeep },
-        { "entity declarations",              "<!DOCTYPE r [<!ENTITY a \"&a;\">]><r>&a;</r>",               Refusal::documentType },
-        { "a DTD after a comment",            "<!-- c --><?pi?>\n<!DOCTYPE r><r/>",                          Refusal::documentType },
-        { "instruction followed by text",     "<movaraPatch><?pi?>text</movaraPatch>",                      Refusal::instructionBeforeText },
-        { "text, instruction, comment, text", "<a>x<?pi?> <!-- c --> y</a>",                                 Refusal::instructionBeforeText },
-        { "instruction then an entity",       "<a> <?pi?>&amp;</a>",                                         Refusal::instructionBeforeText },
-        { "instruction in an entity's text",  "<r>&<a><?pi?>t</a>;</r>",                                     Refusal::instructionBeforeText },
-        { "hex reference at the end",         "<a>&#x",                                                      Refusal::readsPastEnd },
-        { "hex reference in a value's end",   "<a b=\"&#x4",                                                 Refusal::readsPastEnd },
-        { "hex reference in an entity",       "<r>&<b>&#x;</r>",                                             Refusal::readsPastEnd },
-        { "hex reference cut by its entity",  "<r>&<b>&#x1;</r>",                                            Refusal::readsPastEnd },
-        { "element name with a digit",        "<1a/>",                                                       Refusal::badName },
-        { "attribute name with a digit",      "<a 1b=\"x\"/>",                                               Refusal::badName },
-        { "child name with a dash",           "<a><-b/></a>",                                                Refusal::badName },
-        { "attribute name with a dot",        "<a .c='x'/>",                                                 Refusal::badName },
-        { "name after a gap",                 "< 9/>",                                                       Refusal::badName },
-        { "name after a gap and an instruction", "< <?pi?>9/>",                                              Refusal::badName },
-        { "digit attribute after another",    "<a b='1' 2='3'/>",                                            Refusal::badName },
+    const struct
+    {
+        const char* name;
+        juce::String text;
+        Refusal refusal;
+    } unsafe[] = {
+        { "deep nesting", juce::String::repeatedString ("<a>", 200000), Refusal::tooDeep },
+        { "nesting through entity names", "<r>" + juce::String::repeatedString ("<a>&</x>;", 100000), Refusal::tooDeep },
+        { "entity declarations", "<!DOCTYPE r [<!ENTITY a \"&a;\">]><r>&a;</r>", Refusal::documentType },
+        { "a DTD after a comment", "<!-- c --><?pi?>\n<!DOCTYPE r><r/>", Refusal::documentType },
+        { "instruction followed by text", "<movaraPatch><?pi?>text</movaraPatch>", Refusal::instructionBeforeText },
+        { "text, instruction, comment, text", "<a>x<?pi?> <!-- c --> y</a>", Refusal::instructionBeforeText },
+        { "instruction then an entity", "<a> <?pi?>&amp;</a>", Refusal::instructionBeforeText },
+        { "instruction in an entity's text", "<r>&<a><?pi?>t</a>;</r>", Refusal::instructionBeforeText },
+        { "hex reference at the end", "<a>&#x", Refusal::readsPastEnd },
+        { "hex reference in a value's end", "<a b=\"&#x4", Refusal::readsPastEnd },
+        { "hex reference in an entity", "<r>&<b>&#x;</r>", Refusal::readsPastEnd },
+        { "hex reference cut by its entity", "<r>&<b>&#x1;</r>", Refusal::readsPastEnd },
+        { "element name with a digit", "<1a/>", Refusal::badName },
+        { "attribute name with a digit", "<a 1b=\"x\"/>", Refusal::badName },
+        { "child name with a dash", "<a><-b/></a>", Refusal::badName },
+        { "attribute name with a dot", "<a .c='x'/>", Refusal::badName },
+        { "name after a gap", "< 9/>", Refusal::badName },
+        { "name after a gap and an instruction", "< <?pi?>9/>", Refusal::badName },
+        { "digit attribute after another", "<a b='1' 2='3'/>", Refusal::badName },
     };
 
     for (const auto& c : unsafe)
@@ -278,17 +337,21 @@ TEST (PatchXmlDocumentGuard, RefusesOnlyWhatJuceCannotReadSafely)
     }
 
     // Documents JUCE reads safely load exactly as JUCE reads them.
-    const struct { const char* name; juce::String text; } safe[] = {
+    const struct
+    {
+        const char* name;
+        juce::String text;
+    } safe[] = {
         { "stylesheet instruction before the root", presetWith ("<?xml-stylesheet href=\"a.xsl\"?>\r\n", {}) },
-        { "instructions and comments before it",    presetWith ("<!-- a --> <?one?><?two x?>\n<!-- <!DOCTYPE r> -->", {}) },
-        { "\"<?\" in a comment",                    presetWith ("<!-- <?pi?> text -->", "<!-- <? --> ") },
-        { "\"<?\" in an attribute value",           presetWith ({}, "<Value property=\"x\" note=\"<?pi?>text\">1</Value>") },
-        { "\"<?\" in the root's attribute",         presetWith ({}, {}).replace ("version=\"1.0\">", "version=\"1.0 <?\">") },
-        { "instruction before an element",          presetWith ({}, " <?pi?>\r\n <?pi?><!-- c -->") },
-        { "instruction in CDATA",                   presetWith ({}, "<Value property=\"x\"><![CDATA[<?pi?>text]]></Value>") },
-        { "instruction and text after the root",    presetWith ({}, {}, "\r\n<?pi?>text<?xml version=\"1.0\"?>") },
-        { "character references",                   presetWith ({}, "<Value property=\"&#x78;\">&#120;&#x7a;</Value>") },
-        { "an element read from an entity name",    presetWith ({}, "<Value property=\"x\">&<i/>;</Value>") },
+        { "instructions and comments before it", presetWith ("<!-- a --> <?one?><?two x?>\n<!-- <!DOCTYPE r> -->", {}) },
+        { "\"<?\" in a comment", presetWith ("<!-- <?pi?> text -->", "<!-- <? --> ") },
+        { "\"<?\" in an attribute value", presetWith ({}, "<Value property=\"x\" note=\"<?pi?>text\">1</Value>") },
+        { "\"<?\" in the root's attribute", presetWith ({}, {}).replace ("version=\"1.0\">", "version=\"1.0 <?\">") },
+        { "instruction before an element", presetWith ({}, " <?pi?>\r\n <?pi?><!-- c -->") },
+        { "instruction in CDATA", presetWith ({}, "<Value property=\"x\"><![CDATA[<?pi?>text]]></Value>") },
+        { "instruction and text after the root", presetWith ({}, {}, "\r\n<?pi?>text<?xml version=\"1.0\"?>") },
+        { "character references", presetWith ({}, "<Value property=\"&#x78;\">&#120;&#x7a;</Value>") },
+        { "an element read from an entity name", presetWith ({}, "<Value property=\"x\">&<i/>;</Value>") },
     };
 
     for (const auto& c : safe)

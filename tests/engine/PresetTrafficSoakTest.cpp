@@ -3,8 +3,8 @@
 // succeeds, and the audio stays finite.
 #include <gtest/gtest.h>
 
-#include "editor/presets/MovaraPresetMenu.h"
 #include "editor/TemporaryFolders.h"
+#include "editor/presets/MovaraPresetMenu.h"
 #include "engine/MovaraFolders.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
 

@@ -124,10 +124,22 @@ TEST_F (ProcessorPrepared, SuspendedProcessorIsSilent)
 
 TEST (ProcessorBlock, ChannelLayouts)
 {
-    struct Case { int ins, outs; bool heard; };
+    struct Case
+    {
+        int ins, outs;
+        bool heard;
+    };
     const Case cases[] = {
-        { 1, 1, true }, { 1, 2, true }, { 1, 3, true }, { 2, 1, true }, { 2, 2, true },
-        { 1, 1, false }, { 1, 2, false }, { 1, 3, false }, { 2, 1, false }, { 2, 2, false },
+        { 1, 1, true },
+        { 1, 2, true },
+        { 1, 3, true },
+        { 2, 1, true },
+        { 2, 2, true },
+        { 1, 1, false },
+        { 1, 2, false },
+        { 1, 3, false },
+        { 2, 1, false },
+        { 2, 2, false },
     };
     const int total = 3 * testBlockSize + 100;
 
@@ -196,8 +208,15 @@ TEST (ProcessorBlock, BlockLongerThanPreparedIsProcessedWhole)
 TEST (ProcessorBlock, RampLengthFollowsTheSampleRate)
 {
     const std::pair<double, int> rows[] = {
-        { 22050.0, 1024 }, { 34049.9, 1024 }, { 34050.0, 2048 }, { 44100.0, 2048 }, { 48000.0, 2048 },
-        { 68000.0, 4096 }, { 96000.0, 4096 }, { 136000.0, 8192 }, { 192000.0, 8192 },
+        { 22050.0, 1024 },
+        { 34049.9, 1024 },
+        { 34050.0, 2048 },
+        { 44100.0, 2048 },
+        { 48000.0, 2048 },
+        { 68000.0, 4096 },
+        { 96000.0, 4096 },
+        { 136000.0, 8192 },
+        { 192000.0, 8192 },
     };
 
     for (const auto& [rate, length] : rows)

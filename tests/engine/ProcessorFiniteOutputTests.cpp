@@ -21,7 +21,14 @@ bool allFinite (const std::vector<Signal>& channels)
     return true;
 }
 
-enum class State { unprepared, heard, dry, rampingOff, crossfading };
+enum class State
+{
+    unprepared,
+    heard,
+    dry,
+    rampingOff,
+    crossfading
+};
 
 void bringInto (PondrelTX5148AudioProcessor& p, State state, int ins, int outs)
 {
@@ -52,7 +59,10 @@ TEST (ProcessorFiniteOutput, NonFiniteInputSamplesBecomeSilence)
     const auto inf = std::numeric_limits<float>::infinity();
     const int total = 3 * testBlockSize;
 
-    struct Layout { int ins, outs; };
+    struct Layout
+    {
+        int ins, outs;
+    };
     for (const auto layout : { Layout { 2, 2 }, Layout { 1, 2 }, Layout { 1, 3 }, Layout { 2, 1 } })
     {
         for (const auto state : { State::unprepared, State::heard, State::dry, State::rampingOff, State::crossfading })

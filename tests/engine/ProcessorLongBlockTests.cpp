@@ -52,7 +52,10 @@ void expectSameState (PondrelTX5148AudioProcessor& a, PondrelTX5148AudioProcesso
 
 TEST (ProcessorLongBlock, SectionsAddUpToOnePassOverTheBlock)
 {
-    struct Layout { int ins, outs; };
+    struct Layout
+    {
+        int ins, outs;
+    };
     const Layout layouts[] = { { 2, 2 }, { 1, 2 }, { 1, 3 } };
     const int leadIn = 300;
 

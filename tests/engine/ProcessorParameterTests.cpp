@@ -17,16 +17,16 @@ struct ParameterRow
 };
 
 const ParameterRow parameterTable[] = {
-    { "Ptx8_000000", "onBypass",      0, false, 1.0f, 1.0f },
-    { "Ptx8_000010", "equalizerType", 2, true,  0.0f, 0.0f },
-    { "Ptx8_000100", "freqLevel1",    1, false, 0.5f, 0.5f },
-    { "Ptx8_000200", "freqLevel2",    1, false, 0.5f, 0.5f },
-    { "Ptx8_000300", "freqLevel3",    1, false, 0.5f, 0.5f },
-    { "Ptx8_000400", "freqLevel4",    1, false, 0.5f, 0.5f },
-    { "Ptx8_000500", "freqLevel5",    1, false, 0.5f, 0.5f },
-    { "Ptx8_000600", "freqLevel6",    1, false, 0.5f, 0.5f },
-    { "Ptx8_000700", "freqLevel7",    1, false, 0.5f, 0.5f },
-    { "Ptx8_001000", "level",         1, false, 0.5f, 0.5f },
+    { "Ptx8_000000", "onBypass", 0, false, 1.0f, 1.0f },
+    { "Ptx8_000010", "equalizerType", 2, true, 0.0f, 0.0f },
+    { "Ptx8_000100", "freqLevel1", 1, false, 0.5f, 0.5f },
+    { "Ptx8_000200", "freqLevel2", 1, false, 0.5f, 0.5f },
+    { "Ptx8_000300", "freqLevel3", 1, false, 0.5f, 0.5f },
+    { "Ptx8_000400", "freqLevel4", 1, false, 0.5f, 0.5f },
+    { "Ptx8_000500", "freqLevel5", 1, false, 0.5f, 0.5f },
+    { "Ptx8_000600", "freqLevel6", 1, false, 0.5f, 0.5f },
+    { "Ptx8_000700", "freqLevel7", 1, false, 0.5f, 0.5f },
+    { "Ptx8_001000", "level", 1, false, 0.5f, 0.5f },
 };
 
 bool coefficientsEqual (const BiquadCoefficients& a, const BiquadCoefficients& b)
@@ -154,14 +154,19 @@ TEST (ProcessorConstruction, AaxPluginIdsByBusLayout)
     const auto mono = juce::AudioChannelSet::mono();
     const auto stereo = juce::AudioChannelSet::stereo();
 
-    struct Row { juce::AudioChannelSet in, out; bool audioSuite; juce::int32 expected; };
+    struct Row
+    {
+        juce::AudioChannelSet in, out;
+        bool audioSuite;
+        juce::int32 expected;
+    };
     const Row rows[] = {
-        { mono,   mono,   false, 0x6A636161 + 1 },
-        { mono,   mono,   true,  0x6A796161 + 1 },
+        { mono, mono, false, 0x6A636161 + 1 },
+        { mono, mono, true, 0x6A796161 + 1 },
         { stereo, stereo, false, 0x6A636161 },
-        { stereo, stereo, true,  0x6A796161 },
-        { mono,   stereo, false, 0x6A636161 },
-        { stereo, mono,   true,  0x6A796161 },
+        { stereo, stereo, true, 0x6A796161 },
+        { mono, stereo, false, 0x6A636161 },
+        { stereo, mono, true, 0x6A796161 },
     };
 
     for (const auto& row : rows)
@@ -270,10 +275,10 @@ TEST (ProcessorTypeTimer, BurstOfTypeChangesSwitchesOnce50msAfterTheLast)
     p.prepareToPlay (testSampleRate, testBlockSize);
 
     const auto firstChange = juce::Time::getMillisecondCounterHiRes();
-    setValue (p, ParameterIndex::equalizerType, 1.0f);   // Wide
+    setValue (p, ParameterIndex::equalizerType, 1.0f); // Wide
     juce::MessageManager::getInstance()->runDispatchLoopUntil (25);
     const auto secondChange = juce::Time::getMillisecondCounterHiRes();
-    setValue (p, ParameterIndex::equalizerType, 0.5f);   // Bass
+    setValue (p, ParameterIndex::equalizerType, 0.5f); // Bass
 
     ASSERT_TRUE (waitForSwitchRequest (p));
     const auto fired = juce::Time::getMillisecondCounterHiRes();

@@ -8,13 +8,13 @@
 #include <new>
 #include <thread>
 
-#if ! defined (__SANITIZE_THREAD__) && ! defined (__SANITIZE_ADDRESS__)
- #include <dlfcn.h>
- #include <pthread.h>
- #define PONDREL_COUNT_LOCKS 1
+#if ! defined(__SANITIZE_THREAD__) && ! defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <pthread.h>
+#define PONDREL_COUNT_LOCKS 1
 #else
- // The sanitizers intercept pthread_mutex_lock themselves; only allocations are counted there.
- #define PONDREL_COUNT_LOCKS 0
+// The sanitizers intercept pthread_mutex_lock themselves; only allocations are counted there.
+#define PONDREL_COUNT_LOCKS 0
 #endif
 
 using namespace ProcessorTestSupport;
@@ -53,22 +53,42 @@ void* countedAlignedAllocation (std::size_t size, std::align_val_t alignment)
 }
 } // namespace
 
-void* operator new (std::size_t size)                                      { return countedAllocation (size); }
-void* operator new[] (std::size_t size)                                    { return countedAllocation (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept      { try { return countedAllocation (size); } catch (...) { return nullptr; } }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept    { try { return countedAllocation (size); } catch (...) { return nullptr; } }
-void* operator new (std::size_t size, std::align_val_t a)                  { return countedAlignedAllocation (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a)                { return countedAlignedAllocation (size, a); }
-void operator delete (void* p) noexcept                                    { std::free (p); }
-void operator delete[] (void* p) noexcept                                  { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept                       { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept                     { std::free (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept             { std::free (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept           { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept                  { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept                { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept     { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept   { std::free (p); }
+void* operator new (std::size_t size) { return countedAllocation (size); }
+void* operator new[] (std::size_t size) { return countedAllocation (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return countedAllocation (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return countedAllocation (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+void* operator new (std::size_t size, std::align_val_t a) { return countedAlignedAllocation (size, a); }
+void* operator new[] (std::size_t size, std::align_val_t a) { return countedAlignedAllocation (size, a); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 
 #if PONDREL_COUNT_LOCKS
 namespace
@@ -152,9 +172,9 @@ TEST (ProcessorRealtime, CountersSeeAllocationsAndLocks)
     delete[] block;
 
     EXPECT_EQ (allocationCount, 1);
-   #if PONDREL_COUNT_LOCKS
+#if PONDREL_COUNT_LOCKS
     EXPECT_EQ (lockCount, 1);
-   #endif
+#endif
 }
 
 TEST (ProcessorRealtime, ProcessBlockNeitherAllocatesNorLocksOncePrepared)
@@ -167,15 +187,15 @@ TEST (ProcessorRealtime, ProcessBlockNeitherAllocatesNorLocksOncePrepared)
     };
 
     const Step steps[] = {
-        { "steady",                   512,  [] (auto&) {} },
-        { "band and level changes",   512,  [] (auto& p) { setValue (p, ParameterIndex::freqLevel3, 0.9f); setValue (p, ParameterIndex::level, 0.3f); } },
-        { "ramp to dry and dry",      512,  [] (auto& p) { setValue (p, ParameterIndex::onBypass, 0.0f); } },
-        { "ramp back on",             512,  [] (auto& p) { setValue (p, ParameterIndex::onBypass, 1.0f); } },
-        { "crossfade",                512,  [] (auto& p) { setValue (p, ParameterIndex::equalizerType, 0.5f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
-        { "crossfade to a third",     512,  [] (auto& p) { setValue (p, ParameterIndex::equalizerType, 1.0f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
-        { "crossfade turned round",   512,  [] (auto& p) { setValue (p, ParameterIndex::equalizerType, 0.5f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
+        { "steady", 512, [] (auto&) {} },
+        { "band and level changes", 512, [] (auto& p) { setValue (p, ParameterIndex::freqLevel3, 0.9f); setValue (p, ParameterIndex::level, 0.3f); } },
+        { "ramp to dry and dry", 512, [] (auto& p) { setValue (p, ParameterIndex::onBypass, 0.0f); } },
+        { "ramp back on", 512, [] (auto& p) { setValue (p, ParameterIndex::onBypass, 1.0f); } },
+        { "crossfade", 512, [] (auto& p) { setValue (p, ParameterIndex::equalizerType, 0.5f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
+        { "crossfade to a third", 512, [] (auto& p) { setValue (p, ParameterIndex::equalizerType, 1.0f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
+        { "crossfade turned round", 512, [] (auto& p) { setValue (p, ParameterIndex::equalizerType, 0.5f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
         { "block longer than prepared", 1700, [] (auto& p) { setValue (p, ParameterIndex::freqLevel4, 0.1f); setValue (p, ParameterIndex::equalizerType, 0.0f); ASSERT_TRUE (waitForSwitchRequest (p)); } },
-        { "short block",              17,   [] (auto&) {} },
+        { "short block", 17, [] (auto&) {} },
     };
 
     for (const auto& layout : { std::make_pair (2, 2), std::make_pair (1, 2), std::make_pair (1, 1) })
@@ -210,8 +230,7 @@ TEST (ProcessorRealtime, ConcurrentChangesWhileProcessing)
     std::atomic<int> blocksProcessed { 0 };
     std::atomic<int> modelSwitches { 0 };
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         juce::Random random (11);
@@ -241,8 +260,7 @@ TEST (ProcessorRealtime, ConcurrentChangesWhileProcessing)
         }
     });
 
-    std::thread automation ([&]
-    {
+    std::thread automation ([&] {
         juce::Random random (12);
         while (! stop)
         {

@@ -14,12 +14,16 @@ namespace
 {
 using Signal = std::vector<float>;
 
-enum class Step { change, typeSwitch };
+enum class Step
+{
+    change,
+    typeSwitch
+};
 
 struct Event
 {
     Step step;
-    int index;     // parameter index
+    int index; // parameter index
     float value;
 };
 
@@ -114,7 +118,7 @@ TEST (ProcessorTypeSwitch, ChangesBeforeAndAfterTheTimerReachTheModelsInTheirPla
     const std::vector<Event> events = {
         { Step::change, freqLevel3, 0.8f },
         { Step::change, level, 0.3f },
-        { Step::typeSwitch, equalizerType, 0.5f },   // to Bass
+        { Step::typeSwitch, equalizerType, 0.5f }, // to Bass
         { Step::change, freqLevel3, 0.2f },
         { Step::change, freqLevel6, 0.9f },
         { Step::change, level, 0.75f },
@@ -127,8 +131,7 @@ TEST (ProcessorTypeSwitch, ChangesBeforeAndAfterTheTimerReachTheModelsInTheirPla
         const int total = rampLength + 3 * testBlockSize;
 
         PondrelTX5148AudioProcessor p;
-        const auto heard = runEvents (p, rate, events, false, total, [&]
-        {
+        const auto heard = runEvents (p, rate, events, false, total, [&] {
             // The old model took the changes made before the timer: band 2 aims at 0.8, band 5
             // was never recalculated.
             const auto before = modelAt<BossGE7> (rate, { { freqLevel2, 0.9f }, { freqLevel3, 0.8f }, { freqLevel4, 0.2f }, { freqLevel7, 0.8f }, { level, 0.3f } });
@@ -176,10 +179,10 @@ TEST (ProcessorTypeSwitch, SecondSwitchBeforeAnyBlockKeepsTheOrderOfTheChanges)
     using namespace ParameterIndex;
     const std::vector<Event> events = {
         { Step::change, freqLevel2, 0.1f },
-        { Step::typeSwitch, equalizerType, 0.5f },   // to Bass
+        { Step::typeSwitch, equalizerType, 0.5f }, // to Bass
         { Step::change, freqLevel2, 0.7f },
         { Step::change, freqLevel7, 0.3f },
-        { Step::typeSwitch, equalizerType, 1.0f },   // to Wide
+        { Step::typeSwitch, equalizerType, 1.0f }, // to Wide
         { Step::change, freqLevel7, 0.95f },
     };
     const int total = 2048 + 2 * testBlockSize;

@@ -131,15 +131,19 @@ TEST_F (Programs, NamesComeFromTheActiveSettingsPresetFile)
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ (p.getProgramName (i), juce::String ("Init"));
 
-    const struct { const char* path; const char* name; } cases[] = {
-        { "Init.mtxp",                "Init" },
-        { "Keys/Soft.mtxp",           "Soft" },
-        { "Keys\\Soft.mtxp",          "Soft" },
+    const struct
+    {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        { "Init.mtxp", "Init" },
+        { "Keys/Soft.mtxp", "Soft" },
+        { "Keys\\Soft.mtxp", "Soft" },
         { "Bass\\Live/Dark Room.mtxp", "Dark Room" },
-        { "A/B/C/Deep.v2.mtxp",       "Deep.v2" },
-        { "NoExtension",              "NoExtension" },
+        { "A/B/C/Deep.v2.mtxp", "Deep.v2" },
+        { "NoExtension", "NoExtension" },
         { "/elsewhere/Absolute.mtxp", "Absolute" },
-        { "",                         "PondrelTX5148" },
+        { "", "PondrelTX5148" },
     };
 
     for (const auto& c : cases)

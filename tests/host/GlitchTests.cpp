@@ -102,8 +102,7 @@ void deliverThenWaitForTypeTimer (SineThroughPlugin& plugin)
 const std::vector<SwitchCase> switchCases {
     { "on/off ramp",
       [] (SineThroughPlugin& p) { p.set ("freqLevel4", 1.0f); p.set ("freqLevel6", 0.2f); },
-      [] (SineThroughPlugin& p)
-      {
+      [] (SineThroughPlugin& p) {
           p.set ("onBypass", 0.0f);
           p.processSeconds (settleSeconds);
           p.set ("onBypass", 1.0f);
@@ -111,8 +110,7 @@ const std::vector<SwitchCase> switchCases {
       } },
     { "model crossfade",
       [] (SineThroughPlugin& p) { p.set ("freqLevel3", 0.9f); p.set ("freqLevel5", 0.1f); p.set ("freqLevel4", 0.8f); },
-      [] (SineThroughPlugin& p)
-      {
+      [] (SineThroughPlugin& p) {
           p.set ("equalizerType", 0.5f);
           deliverThenWaitForTypeTimer (p);
           p.processSeconds (settleSeconds);
@@ -122,15 +120,13 @@ const std::vector<SwitchCase> switchCases {
       } },
     { "band 0 to 1",
       [] (SineThroughPlugin& p) { p.set ("freqLevel4", 0.0f); },
-      [] (SineThroughPlugin& p)
-      {
+      [] (SineThroughPlugin& p) {
           p.set ("freqLevel4", 1.0f);
           p.processSeconds (settleSeconds);
       } },
     { "level 0 to 1",
       [] (SineThroughPlugin& p) { p.set ("level", 0.0f); },
-      [] (SineThroughPlugin& p)
-      {
+      [] (SineThroughPlugin& p) {
           p.set ("level", 1.0f);
           p.processSeconds (settleSeconds);
       } },

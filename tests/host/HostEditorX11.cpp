@@ -50,7 +50,7 @@ struct Xlib
     bool isUsable() const
     {
         return display != nullptr && queryTree != nullptr && free != nullptr && getWindowAttributes != nullptr
-            && sendEvent != nullptr && sync != nullptr && getImage != nullptr;
+               && sendEvent != nullptr && sync != nullptr && getImage != nullptr;
     }
 
     void* library = nullptr;
@@ -166,9 +166,7 @@ juce::Image capture (WindowId window)
         for (int px = 0; px < attributes.width; ++px)
         {
             const auto pixel = XGetPixel (image, px, py);
-            result.setPixelAt (px, py, juce::Colour ((juce::uint8) ((pixel & image->red_mask) >> 16),
-                                                     (juce::uint8) ((pixel & image->green_mask) >> 8),
-                                                     (juce::uint8) (pixel & image->blue_mask)));
+            result.setPixelAt (px, py, juce::Colour ((juce::uint8) ((pixel & image->red_mask) >> 16), (juce::uint8) ((pixel & image->green_mask) >> 8), (juce::uint8) (pixel & image->blue_mask)));
         }
     }
 

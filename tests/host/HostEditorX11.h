@@ -8,18 +8,18 @@
 
 namespace HostEditorX11
 {
-    using WindowId = unsigned long;
+using WindowId = unsigned long;
 
-    // False when there is no X server or no libX11.
-    bool isAvailable();
+// False when there is no X server or no libX11.
+bool isAvailable();
 
-    // The first window below parent (at any depth) with exactly this size; 0 when there is none.
-    WindowId findDescendantOfSize (WindowId parent, int width, int height);
+// The first window below parent (at any depth) with exactly this size; 0 when there is none.
+WindowId findDescendantOfSize (WindowId parent, int width, int height);
 
-    // A left-button press and release at a point of the window, delivered to the program that
-    // made the window, as the X server delivers a real click.
-    void click (WindowId window, juce::Point<int> position);
+// A left-button press and release at a point of the window, delivered to the program that
+// made the window, as the X server delivers a real click.
+void click (WindowId window, juce::Point<int> position);
 
-    // The window's pixels as the X server shows them.
-    juce::Image capture (WindowId window);
+// The window's pixels as the X server shows them.
+juce::Image capture (WindowId window);
 }

@@ -102,9 +102,16 @@ TEST (HostPlugin, ParametersAndPrograms)
     ASSERT_NE (plugin, nullptr);
 
     const std::pair<const char*, float> expected[] = {
-        { "onBypass", 1.0f }, { "equalizerType", 0.0f },
-        { "freqLevel1", 0.5f }, { "freqLevel2", 0.5f }, { "freqLevel3", 0.5f }, { "freqLevel4", 0.5f },
-        { "freqLevel5", 0.5f }, { "freqLevel6", 0.5f }, { "freqLevel7", 0.5f }, { "level", 0.5f },
+        { "onBypass", 1.0f },
+        { "equalizerType", 0.0f },
+        { "freqLevel1", 0.5f },
+        { "freqLevel2", 0.5f },
+        { "freqLevel3", 0.5f },
+        { "freqLevel4", 0.5f },
+        { "freqLevel5", 0.5f },
+        { "freqLevel6", 0.5f },
+        { "freqLevel7", 0.5f },
+        { "level", 0.5f },
     };
 
     // The ten parameters in order, then the format layer's own bypass and program parameters.

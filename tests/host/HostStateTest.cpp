@@ -85,7 +85,7 @@ protected:
 
         Steinberg::Vst::IUnitInfo* unitInfo = nullptr;
         if (visitor.component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**) &unitInfo) != Steinberg::kResultOk
-             || unitInfo == nullptr)
+            || unitInfo == nullptr)
             return names;
 
         Steinberg::Vst::ProgramListInfo list {};
@@ -282,8 +282,7 @@ TEST_F (HostState, TheHostSeesProgramsNamedAfterTheirPresetFiles)
     // A project saved on another system: "\" and "/" both separate folders.
     juce::MemoryBlock state;
     plugin->getStateInformation (state);
-    const auto edited = withPluginXml (state, [] (juce::XmlElement& patch)
-    {
+    const auto edited = withPluginXml (state, [] (juce::XmlElement& patch) {
         auto* properties = patch.getChildByName ("Properties");
         ASSERT_NE (properties, nullptr);
         properties->getChildElement (0)->getChildElement (0)->setAttribute ("presetPath", "Keys\\Soft.mtxp");
@@ -309,8 +308,7 @@ TEST_F (HostState, GarbageFromTheHostLeavesThePluginWorking)
 
     juce::MemoryBlock state;
     plugin->getStateInformation (state);
-    const auto garbage = withPluginXml (state, [] (juce::XmlElement& patch)
-    {
+    const auto garbage = withPluginXml (state, [] (juce::XmlElement& patch) {
         auto* properties = patch.getChildByName ("Properties");
         ASSERT_NE (properties, nullptr);
         properties->setAttribute ("activePreset", "99999999999");

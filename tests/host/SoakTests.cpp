@@ -179,9 +179,16 @@ TEST (Soak, SixteenInstancesUnderAutomationProgramChangesAndStateTraffic)
 
             switch (random.nextInt (3))
             {
-                case 0:  checkStateCopy (one, one, checks); break;
-                case 1:  if (&one != &other) checkStateCopy (one, other, checks); break;
-                default: one.plugin->setCurrentProgram (random.nextInt (12)); break;
+                case 0:
+                    checkStateCopy (one, one, checks);
+                    break;
+                case 1:
+                    if (&one != &other)
+                        checkStateCopy (one, other, checks);
+                    break;
+                default:
+                    one.plugin->setCurrentProgram (random.nextInt (12));
+                    break;
             }
             pumpMessages (5);
         }

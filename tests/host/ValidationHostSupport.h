@@ -72,8 +72,7 @@ inline juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& insta
 
 inline juce::AudioProcessor::BusesLayout makeLayout (int inputChannels, int outputChannels)
 {
-    const auto set = [] (int channels)
-    { return channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo(); };
+    const auto set = [] (int channels) { return channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo(); };
 
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (set (inputChannels));

@@ -152,9 +152,7 @@ TEST (Validation, HostileSignalsGiveFiniteOutputInEveryModelAndLayout)
             auto instance = loadPrepared (inputs, outputs, 44100.0, 256);
             ASSERT_NE (instance, nullptr);
             // Everything boosted to the limit: the most gain the plug-in can give.
-            setAll (*instance, { { "equalizerType", type }, { "freqLevel1", 1.0f }, { "freqLevel2", 1.0f },
-                                 { "freqLevel3", 1.0f }, { "freqLevel4", 1.0f }, { "freqLevel5", 1.0f },
-                                 { "freqLevel6", 1.0f }, { "freqLevel7", 1.0f }, { "level", 1.0f } });
+            setAll (*instance, { { "equalizerType", type }, { "freqLevel1", 1.0f }, { "freqLevel2", 1.0f }, { "freqLevel3", 1.0f }, { "freqLevel4", 1.0f }, { "freqLevel5", 1.0f }, { "freqLevel6", 1.0f }, { "freqLevel7", 1.0f }, { "level", 1.0f } });
             pumpMessages (100);
 
             for (const auto& signal : hostileSignals)
@@ -180,8 +178,7 @@ TEST (Validation, HostileSignalsGiveFiniteOutputInEveryModelAndLayout)
 
 TEST (Validation, RecoversFromNaNInput)
 {
-    const SignalGenerator nanAmongNoise = [] (int i, juce::Random& r)
-    { return i % 37 == 5 ? std::numeric_limits<float>::quiet_NaN() : r.nextFloat() - 0.5f; };
+    const SignalGenerator nanAmongNoise = [] (int i, juce::Random& r) { return i % 37 == 5 ? std::numeric_limits<float>::quiet_NaN() : r.nextFloat() - 0.5f; };
     const SignalGenerator infinity = [] (int, juce::Random&) { return std::numeric_limits<float>::infinity(); };
 
     for (const auto& [inputs, outputs] : channelLayouts)
@@ -245,8 +242,7 @@ TEST (Validation, ParametersAtRandomAndExtremeValuesWithStateBetweenEverySet)
 // unchanged when restored.
 TEST (Validation, OutOfRangeHostValuesGiveAStableState)
 {
-    const std::pair<const char*, float> cases[] { { "freqLevel4", 2.0f }, { "level", -1.0f },
-                                                  { "equalizerType", 2.0f }, { "freqLevel1", 1.0e9f } };
+    const std::pair<const char*, float> cases[] { { "freqLevel4", 2.0f }, { "level", -1.0f }, { "equalizerType", 2.0f }, { "freqLevel1", 1.0e9f } };
     for (const auto& [name, value] : cases)
     {
         SCOPED_TRACE (juce::String (name) + " = " + juce::String (value));

@@ -3,12 +3,12 @@
 
 namespace
 {
-    juce::Typeface::Ptr load (const char* data, int size)
-    {
-        auto face = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
-        jassert (face != nullptr);
-        return face;
-    }
+juce::Typeface::Ptr load (const char* data, int size)
+{
+    auto face = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+    jassert (face != nullptr);
+    return face;
+}
 }
 
 ArtFonts::ArtFonts()
@@ -18,6 +18,6 @@ ArtFonts::ArtFonts()
 {
 }
 
-juce::Font ArtFonts::regular (float height) const        { return juce::Font (regularFace).withHeight (height); }
-juce::Font ArtFonts::bold (float height) const           { return juce::Font (boldFace).withHeight (height); }
-juce::Font ArtFonts::condensedBold (float height) const  { return juce::Font (condensedBoldFace).withHeight (height); }
+juce::Font ArtFonts::regular (float height) const { return juce::Font (regularFace).withHeight (height); }
+juce::Font ArtFonts::bold (float height) const { return juce::Font (boldFace).withHeight (height); }
+juce::Font ArtFonts::condensedBold (float height) const { return juce::Font (condensedBoldFace).withHeight (height); }

@@ -7,30 +7,30 @@ namespace dialogs
 {
 namespace
 {
-    using juce::Rectangle;
+using juce::Rectangle;
 
-    // Boxes that the dialogs' code relies on (inclusive pixel ranges turned into rectangles).
-    const Rectangle<int> dialogPanelRows { 0, 84, layout::width, 377 - 84 + 1 };
-    const Rectangle<int> titleBox { 114, 22, 207 - 114 + 1, 36 - 22 + 1 };
-    const Rectangle<int> warningBox { 141, 114, 184 - 141 + 1, 152 - 114 + 1 };
-    const Rectangle<int> roundIconBox { 142, 115, 182 - 142 + 1, 155 - 115 + 1 };
+// Boxes that the dialogs' code relies on (inclusive pixel ranges turned into rectangles).
+const Rectangle<int> dialogPanelRows { 0, 84, layout::width, 377 - 84 + 1 };
+const Rectangle<int> titleBox { 114, 22, 207 - 114 + 1, 36 - 22 + 1 };
+const Rectangle<int> warningBox { 141, 114, 184 - 141 + 1, 152 - 114 + 1 };
+const Rectangle<int> roundIconBox { 142, 115, 182 - 142 + 1, 155 - 115 + 1 };
 
-    constexpr int faceWidth = 132, faceHeight = 51;
+constexpr int faceWidth = 132, faceHeight = 51;
 
-    juce::Image overlayCanvas() { return kit::newCanvas (layout::width, layout::height); }
+juce::Image overlayCanvas() { return kit::newCanvas (layout::width, layout::height); }
 
-    void drawRoundIcon (juce::Image& image, juce::Colour colour, const juce::Path& symbol)
-    {
-        juce::Graphics g (image);
-        g.reduceClipRegion (roundIconBox);
-        auto disc = roundIconBox.toFloat().reduced (0.5f);
-        g.setGradientFill (juce::ColourGradient::vertical (colour.brighter (0.25f), disc.getY(), colour.darker (0.25f), disc.getBottom()));
-        g.fillEllipse (disc);
-        g.setColour (colour.darker (0.6f));
-        g.drawEllipse (disc.reduced (0.5f), 1.0f);
-        g.setColour (juce::Colours::white);
-        g.strokePath (symbol, juce::PathStrokeType (4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
+void drawRoundIcon (juce::Image& image, juce::Colour colour, const juce::Path& symbol)
+{
+    juce::Graphics g (image);
+    g.reduceClipRegion (roundIconBox);
+    auto disc = roundIconBox.toFloat().reduced (0.5f);
+    g.setGradientFill (juce::ColourGradient::vertical (colour.brighter (0.25f), disc.getY(), colour.darker (0.25f), disc.getBottom()));
+    g.fillEllipse (disc);
+    g.setColour (colour.darker (0.6f));
+    g.drawEllipse (disc.reduced (0.5f), 1.0f);
+    g.setColour (juce::Colours::white);
+    g.strokePath (symbol, juce::PathStrokeType (4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
 }
 
 juce::Image dialogBackground()

@@ -4,45 +4,42 @@ namespace kit
 {
 namespace
 {
-    // Integer hash of a position: cheap, well spread and the same on every run.
-    juce::uint32 hash (juce::uint32 x, juce::uint32 y, juce::uint32 seed)
-    {
-        juce::uint32 h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-        h = (h ^ (h >> 13)) * 1274126177u;
-        return h ^ (h >> 16);
-    }
+// Integer hash of a position: cheap, well spread and the same on every run.
+juce::uint32 hash (juce::uint32 x, juce::uint32 y, juce::uint32 seed)
+{
+    juce::uint32 h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
 
-    float unitNoise (juce::uint32 x, juce::uint32 y, juce::uint32 seed)
-    {
-        return (float) (hash (x, y, seed) & 0xffffu) / 65535.0f * 2.0f - 1.0f;
-    }
+float unitNoise (juce::uint32 x, juce::uint32 y, juce::uint32 seed)
+{
+    return (float) (hash (x, y, seed) & 0xffffu) / 65535.0f * 2.0f - 1.0f;
+}
 
-    juce::uint8 clampByte (float v)
-    {
-        return (juce::uint8) juce::jlimit (0, 255, (int) std::lround (v));
-    }
+juce::uint8 clampByte (float v)
+{
+    return (juce::uint8) juce::jlimit (0, 255, (int) std::lround (v));
+}
 
-    // Brightens or darkens the opaque pixels of an area by a per-pixel offset.
-    template <typename OffsetFunction>
-    void shiftBrightness (juce::Image& image, juce::Rectangle<int> area, OffsetFunction offsetAt)
-    {
-        area = area.getIntersection (image.getBounds());
-        juce::Image::BitmapData data (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                      juce::Image::BitmapData::readWrite);
+// Brightens or darkens the opaque pixels of an area by a per-pixel offset.
+template <typename OffsetFunction>
+void shiftBrightness (juce::Image& image, juce::Rectangle<int> area, OffsetFunction offsetAt)
+{
+    area = area.getIntersection (image.getBounds());
+    juce::Image::BitmapData data (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                  juce::Image::BitmapData::readWrite);
 
-        for (int y = 0; y < area.getHeight(); ++y)
+    for (int y = 0; y < area.getHeight(); ++y)
+    {
+        for (int x = 0; x < area.getWidth(); ++x)
         {
-            for (int x = 0; x < area.getWidth(); ++x)
-            {
-                auto c = data.getPixelColour (x, y);
-                const auto offset = offsetAt (area.getX() + x, area.getY() + y);
-                data.setPixelColour (x, y, juce::Colour (clampByte ((float) c.getRed() + offset),
-                                                         clampByte ((float) c.getGreen() + offset),
-                                                         clampByte ((float) c.getBlue() + offset),
-                                                         c.getAlpha()));
-            }
+            auto c = data.getPixelColour (x, y);
+            const auto offset = offsetAt (area.getX() + x, area.getY() + y);
+            data.setPixelColour (x, y, juce::Colour (clampByte ((float) c.getRed() + offset), clampByte ((float) c.getGreen() + offset), clampByte ((float) c.getBlue() + offset), c.getAlpha()));
         }
     }
+}
 }
 
 juce::Image newCanvas (int width, int height)
@@ -67,16 +64,14 @@ void fillGrainy (juce::Image& image, juce::Rectangle<int> area, juce::Colour top
         g.fillRect (area);
     }
 
-    shiftBrightness (image, area, [grain, seed] (int x, int y)
-    {
+    shiftBrightness (image, area, [grain, seed] (int x, int y) {
         return grain * unitNoise ((juce::uint32) x, (juce::uint32) y, seed);
     });
 }
 
 void addBrushing (juce::Image& image, juce::Rectangle<int> area, float strength, juce::uint32 seed)
 {
-    shiftBrightness (image, area, [strength, seed] (int x, int y)
-    {
+    shiftBrightness (image, area, [strength, seed] (int x, int y) {
         // Streaks: mostly constant along a row, drifting slowly, plus a little fine grain.
         const auto row = unitNoise (0, (juce::uint32) y, seed);
         const auto drift = unitNoise ((juce::uint32) (x / 23), (juce::uint32) y, seed + 1);

@@ -8,8 +8,7 @@ juce::Image composePanel (const juce::Image& panel, const PictureSet& pictures, 
     auto result = kit::crop (panel, panel.getBounds());
     juce::Graphics g (result);
 
-    auto place = [&] (const juce::String& name, int frame, juce::Rectangle<int> bounds)
-    {
+    auto place = [&] (const juce::String& name, int frame, juce::Rectangle<int> bounds) {
         g.drawImage (pictures.frame (name, frame), bounds.toFloat());
     };
 

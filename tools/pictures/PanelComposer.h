@@ -7,9 +7,9 @@
 struct PanelState
 {
     std::array<int, 8> faderFrames { 50, 50, 50, 50, 50, 50, 50, 50 };
-    int typeFrame = 2;        // Guitar
-    int footswitchFrame = 2;  // lit, released
-    int abFrame = 0;          // setting A
+    int typeFrame = 2;       // Guitar
+    int footswitchFrame = 2; // lit, released
+    int abFrame = 0;         // setting A
     int copyFrame = 0;
     int fileFrame = 0, decFrame = 0, incFrame = 0;
 };

@@ -7,107 +7,104 @@ namespace pieces
 {
 namespace
 {
-    using juce::Rectangle;
-    constexpr int margin = 2;
+using juce::Rectangle;
+constexpr int margin = 2;
 
-    // Stacks `frames` frames, each a crop of the panel at `bounds` with `drawFrame` on top.
-    template <typename DrawFrame>
-    juce::Image strip (const juce::Image& panel, Rectangle<int> bounds, int frames, DrawFrame drawFrame)
+// Stacks `frames` frames, each a crop of the panel at `bounds` with `drawFrame` on top.
+template <typename DrawFrame>
+juce::Image strip (const juce::Image& panel, Rectangle<int> bounds, int frames, DrawFrame drawFrame)
+{
+    const auto background = kit::crop (panel, bounds);
+    auto result = kit::newCanvas (bounds.getWidth(), bounds.getHeight() * frames);
+    juce::Graphics g (result);
+
+    for (int frame = 0; frame < frames; ++frame)
     {
-        const auto background = kit::crop (panel, bounds);
-        auto result = kit::newCanvas (bounds.getWidth(), bounds.getHeight() * frames);
-        juce::Graphics g (result);
+        juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (0, frame * bounds.getHeight());
+        g.drawImageAt (background, 0, 0);
+        g.reduceClipRegion (background.getBounds().reduced (margin));
+        drawFrame (g, frame, background.getBounds().toFloat());
+    }
+    return result;
+}
 
-        for (int frame = 0; frame < frames; ++frame)
-        {
-            juce::Graphics::ScopedSaveState state (g);
-            g.setOrigin (0, frame * bounds.getHeight());
-            g.drawImageAt (background, 0, 0);
-            g.reduceClipRegion (background.getBounds().reduced (margin));
-            drawFrame (g, frame, background.getBounds().toFloat());
-        }
-        return result;
+void drawBarFace (juce::Graphics& g, Rectangle<float> face, bool pressed)
+{
+    kit::drawRaisedFace (g, face, 3.0f, pressed, juce::Colour (0xff3b414b), juce::Colour (0xff1d2026), juce::Colour (0xff59606b));
+}
+
+juce::Colour faceInk (bool pressed) { return pressed ? palette::inkDim.withMultipliedBrightness (0.85f) : palette::ink; }
+
+juce::Image arrowButton (const juce::Image& panel, Rectangle<int> bounds, bool pointsRight)
+{
+    return strip (panel, bounds, 2, [pointsRight] (juce::Graphics& g, int frame, Rectangle<float> area) {
+        const bool pressed = frame == 1;
+        auto face = area.reduced ((float) margin);
+        drawBarFace (g, face, pressed);
+
+        auto centre = face.getCentre().translated (0.0f, pressed ? 0.5f : -0.5f);
+        juce::Path arrow;
+        arrow.addTriangle (-3.5f, -5.5f, -3.5f, 5.5f, 5.0f, 0.0f);
+        arrow.applyTransform (juce::AffineTransform::rotation (pointsRight ? 0.0f : juce::MathConstants<float>::pi)
+                                  .translated (centre));
+        g.setColour (juce::Colours::black.withAlpha (0.5f));
+        g.fillPath (arrow, juce::AffineTransform::translation (0.0f, 1.0f));
+        g.setColour (faceInk (pressed));
+        g.fillPath (arrow);
+    });
+}
+
+juce::Image copyButton (const juce::Image& panel, const ArtFonts& fonts, const juce::String& from, const juce::String& to)
+{
+    return strip (panel, layout::abCopyButton, 2, [&fonts, from, to] (juce::Graphics& g, int frame, Rectangle<float> area) {
+        const bool pressed = frame == 1;
+        auto face = area.reduced ((float) margin);
+        drawBarFace (g, face, pressed);
+
+        auto text = face.translated (0.0f, pressed ? 0.5f : -0.5f);
+        const auto ink = faceInk (pressed);
+        kit::drawCaption (g, "COPY", text.removeFromLeft (31.0f).withTrimmedLeft (4.0f), fonts.condensedBold (9.5f),
+                          ink.withMultipliedAlpha (0.8f));
+        kit::drawCaption (g, from + juce::String (juce::CharPointer_UTF8 (" \xe2\x86\x92 ")) + to,
+                          text.withTrimmedRight (4.0f), fonts.bold (11.0f), pressed ? ink : palette::accent);
+    });
+}
+
+void drawThumb (juce::Graphics& g, Rectangle<float> area, int row)
+{
+    const auto r = (float) row;
+    auto cap = Rectangle<float> (area.getX() + 2.0f, r - 9.0f, area.getWidth() - 4.0f, 19.0f);
+
+    g.setColour (juce::Colours::black.withAlpha (0.45f));
+    g.fillRoundedRectangle (cap.translated (0.0f, 2.0f), 2.5f);
+
+    juce::ColourGradient body (juce::Colour (0xfff0f2f5), 0.0f, cap.getY(), juce::Colour (0xff8d949e), 0.0f, cap.getBottom(), false);
+    body.addColour (0.47, juce::Colour (0xffd3d8de));
+    body.addColour (0.53, juce::Colour (0xffb5bcc5));
+    g.setGradientFill (body);
+    g.fillRoundedRectangle (cap, 2.5f);
+    g.setColour (juce::Colour (0xff2a2e34));
+    g.drawRoundedRectangle (cap.reduced (0.5f), 2.5f, 1.0f);
+
+    // Grip ridges above and below the index line.
+    for (auto offset : { -6.0f, -3.0f, 4.0f, 7.0f })
+    {
+        g.setColour (juce::Colours::black.withAlpha (0.22f));
+        g.fillRect (Rectangle<float> (cap.getX() + 3.0f, r + offset, cap.getWidth() - 6.0f, 1.0f));
+        g.setColour (juce::Colours::white.withAlpha (0.45f));
+        g.fillRect (Rectangle<float> (cap.getX() + 3.0f, r + offset + 1.0f, cap.getWidth() - 6.0f, 1.0f));
     }
 
-    void drawBarFace (juce::Graphics& g, Rectangle<float> face, bool pressed)
-    {
-        kit::drawRaisedFace (g, face, 3.0f, pressed, juce::Colour (0xff3b414b), juce::Colour (0xff1d2026), juce::Colour (0xff59606b));
-    }
-
-    juce::Colour faceInk (bool pressed) { return pressed ? palette::inkDim.withMultipliedBrightness (0.85f) : palette::ink; }
-
-    juce::Image arrowButton (const juce::Image& panel, Rectangle<int> bounds, bool pointsRight)
-    {
-        return strip (panel, bounds, 2, [pointsRight] (juce::Graphics& g, int frame, Rectangle<float> area)
-        {
-            const bool pressed = frame == 1;
-            auto face = area.reduced ((float) margin);
-            drawBarFace (g, face, pressed);
-
-            auto centre = face.getCentre().translated (0.0f, pressed ? 0.5f : -0.5f);
-            juce::Path arrow;
-            arrow.addTriangle (-3.5f, -5.5f, -3.5f, 5.5f, 5.0f, 0.0f);
-            arrow.applyTransform (juce::AffineTransform::rotation (pointsRight ? 0.0f : juce::MathConstants<float>::pi)
-                                      .translated (centre));
-            g.setColour (juce::Colours::black.withAlpha (0.5f));
-            g.fillPath (arrow, juce::AffineTransform::translation (0.0f, 1.0f));
-            g.setColour (faceInk (pressed));
-            g.fillPath (arrow);
-        });
-    }
-
-    juce::Image copyButton (const juce::Image& panel, const ArtFonts& fonts, const juce::String& from, const juce::String& to)
-    {
-        return strip (panel, layout::abCopyButton, 2, [&fonts, from, to] (juce::Graphics& g, int frame, Rectangle<float> area)
-        {
-            const bool pressed = frame == 1;
-            auto face = area.reduced ((float) margin);
-            drawBarFace (g, face, pressed);
-
-            auto text = face.translated (0.0f, pressed ? 0.5f : -0.5f);
-            const auto ink = faceInk (pressed);
-            kit::drawCaption (g, "COPY", text.removeFromLeft (31.0f).withTrimmedLeft (4.0f), fonts.condensedBold (9.5f),
-                              ink.withMultipliedAlpha (0.8f));
-            kit::drawCaption (g, from + juce::String (juce::CharPointer_UTF8 (" \xe2\x86\x92 ")) + to,
-                              text.withTrimmedRight (4.0f), fonts.bold (11.0f), pressed ? ink : palette::accent);
-        });
-    }
-
-    void drawThumb (juce::Graphics& g, Rectangle<float> area, int row)
-    {
-        const auto r = (float) row;
-        auto cap = Rectangle<float> (area.getX() + 2.0f, r - 9.0f, area.getWidth() - 4.0f, 19.0f);
-
-        g.setColour (juce::Colours::black.withAlpha (0.45f));
-        g.fillRoundedRectangle (cap.translated (0.0f, 2.0f), 2.5f);
-
-        juce::ColourGradient body (juce::Colour (0xfff0f2f5), 0.0f, cap.getY(), juce::Colour (0xff8d949e), 0.0f, cap.getBottom(), false);
-        body.addColour (0.47, juce::Colour (0xffd3d8de));
-        body.addColour (0.53, juce::Colour (0xffb5bcc5));
-        g.setGradientFill (body);
-        g.fillRoundedRectangle (cap, 2.5f);
-        g.setColour (juce::Colour (0xff2a2e34));
-        g.drawRoundedRectangle (cap.reduced (0.5f), 2.5f, 1.0f);
-
-        // Grip ridges above and below the index line.
-        for (auto offset : { -6.0f, -3.0f, 4.0f, 7.0f })
-        {
-            g.setColour (juce::Colours::black.withAlpha (0.22f));
-            g.fillRect (Rectangle<float> (cap.getX() + 3.0f, r + offset, cap.getWidth() - 6.0f, 1.0f));
-            g.setColour (juce::Colours::white.withAlpha (0.45f));
-            g.fillRect (Rectangle<float> (cap.getX() + 3.0f, r + offset + 1.0f, cap.getWidth() - 6.0f, 1.0f));
-        }
-
-        // The index line marks the value; it lines up with the scale's marks.
-        g.setColour (juce::Colour (0xff15171a));
-        g.fillRect (Rectangle<float> (cap.getX() + 1.0f, r, cap.getWidth() - 2.0f, 1.0f));
-    }
+    // The index line marks the value; it lines up with the scale's marks.
+    g.setColour (juce::Colour (0xff15171a));
+    g.fillRect (Rectangle<float> (cap.getX() + 1.0f, r, cap.getWidth() - 2.0f, 1.0f));
+}
 }
 
 juce::Image fileButton (const juce::Image& panel, const ArtFonts& fonts)
 {
-    return strip (panel, layout::fileButton, 2, [&fonts] (juce::Graphics& g, int frame, Rectangle<float> area)
-    {
+    return strip (panel, layout::fileButton, 2, [&fonts] (juce::Graphics& g, int frame, Rectangle<float> area) {
         const bool pressed = frame == 1;
         auto face = area.reduced ((float) margin);
         drawBarFace (g, face, pressed);
@@ -129,8 +126,7 @@ juce::Image presetIncButton (const juce::Image& panel) { return arrowButton (pan
 
 juce::Image abSwitch (const juce::Image& panel)
 {
-    return strip (panel, layout::abSwitch, 2, [] (juce::Graphics& g, int frame, Rectangle<float> area)
-    {
+    return strip (panel, layout::abSwitch, 2, [] (juce::Graphics& g, int frame, Rectangle<float> area) {
         // Frame 0: knob at the left (setting A); frame 1: at the right (setting B).
         auto knob = Rectangle<float> (17.0f, area.getHeight() - 4.0f).withPosition (frame == 0 ? 2.0f : area.getWidth() - 19.0f, 2.0f);
         g.setColour (juce::Colours::black.withAlpha (0.5f));
@@ -157,8 +153,7 @@ juce::Image abCopyBToA (const juce::Image& panel, const ArtFonts& fonts) { retur
 juce::Image footswitch (const juce::Image& panel)
 {
     // Frames: 0 dark and released, 1 dark and pressed, 2 lit and released, 3 lit and pressed.
-    return strip (panel, layout::footswitch, 4, [] (juce::Graphics& g, int frame, Rectangle<float> area)
-    {
+    return strip (panel, layout::footswitch, 4, [] (juce::Graphics& g, int frame, Rectangle<float> area) {
         const bool pressed = (frame & 1) != 0, lit = frame >= 2;
 
         const juce::Point<float> led (area.getCentreX(), area.getY() + 14.0f);
@@ -190,8 +185,7 @@ juce::Image footswitch (const juce::Image& panel)
 juce::Image typeSwitch (const juce::Image& panel)
 {
     // Frame 0 lever down (Wide), 1 centred (Bass), 2 up (Guitar).
-    return strip (panel, layout::typeSwitch, 3, [] (juce::Graphics& g, int frame, Rectangle<float> area)
-    {
+    return strip (panel, layout::typeSwitch, 3, [] (juce::Graphics& g, int frame, Rectangle<float> area) {
         const auto pivot = area.getCentre();
         const auto ballRadius = 5.0f;
 
@@ -233,8 +227,7 @@ juce::Image typeSwitch (const juce::Image& panel)
 
 juce::Image faderStrip (const juce::Image& panel, int index)
 {
-    return strip (panel, layout::fader (index), layout::faderFrames, [] (juce::Graphics& g, int frame, Rectangle<float> area)
-    {
+    return strip (panel, layout::fader (index), layout::faderFrames, [] (juce::Graphics& g, int frame, Rectangle<float> area) {
         drawThumb (g, area, layout::thumbRow (frame));
     });
 }

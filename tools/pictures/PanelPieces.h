@@ -7,15 +7,15 @@
 // every frame is the panel itself, so a frame never shows a seam against the background.
 namespace pieces
 {
-    juce::Image fileButton (const juce::Image& panel, const ArtFonts& fonts);
-    juce::Image presetDecButton (const juce::Image& panel);
-    juce::Image presetIncButton (const juce::Image& panel);
-    juce::Image abSwitch (const juce::Image& panel);
-    juce::Image abCopyAToB (const juce::Image& panel, const ArtFonts& fonts);
-    juce::Image abCopyBToA (const juce::Image& panel, const ArtFonts& fonts);
-    juce::Image footswitch (const juce::Image& panel);
-    juce::Image typeSwitch (const juce::Image& panel);
+juce::Image fileButton (const juce::Image& panel, const ArtFonts& fonts);
+juce::Image presetDecButton (const juce::Image& panel);
+juce::Image presetIncButton (const juce::Image& panel);
+juce::Image abSwitch (const juce::Image& panel);
+juce::Image abCopyAToB (const juce::Image& panel, const ArtFonts& fonts);
+juce::Image abCopyBToA (const juce::Image& panel, const ArtFonts& fonts);
+juce::Image footswitch (const juce::Image& panel);
+juce::Image typeSwitch (const juce::Image& panel);
 
-    // index 0 to 6: the band faders; 7: the level fader.
-    juce::Image faderStrip (const juce::Image& panel, int index);
+// index 0 to 6: the band faders; 7: the level fader.
+juce::Image faderStrip (const juce::Image& panel, int index);
 }

@@ -7,7 +7,7 @@
 struct Picture
 {
     juce::String name;
-    juce::Image image;   // drawn as ARGB; frames stacked from the top
+    juce::Image image; // drawn as ARGB; frames stacked from the top
     int frames;
     bool storedWithoutAlpha;
 };

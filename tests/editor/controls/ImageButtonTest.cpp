@@ -22,9 +22,12 @@ void click (juce::Component& c)
 // Each class has its own setImage; this reaches it through the common base.
 void setPicture (juce::Button& button, juce::Image strip)
 {
-    if (auto* b = dynamic_cast<Movara2StateButton*> (&button)) b->setImage (strip);
-    if (auto* b = dynamic_cast<Movara4StateButton*> (&button)) b->setImage (strip);
-    if (auto* b = dynamic_cast<Movara2StateKickButton*> (&button)) b->setImage (strip);
+    if (auto* b = dynamic_cast<Movara2StateButton*> (&button))
+        b->setImage (strip);
+    if (auto* b = dynamic_cast<Movara4StateButton*> (&button))
+        b->setImage (strip);
+    if (auto* b = dynamic_cast<Movara2StateKickButton*> (&button))
+        b->setImage (strip);
 }
 
 struct ButtonKind
@@ -37,12 +40,11 @@ struct ButtonKind
 template <typename ButtonClass>
 ButtonKind kind (const char* name, int numFrames)
 {
-    return { name, numFrames, [] (juce::Image strip)
-             {
-                 std::unique_ptr<juce::Button> button = std::make_unique<ButtonClass> ("button");
-                 setPicture (*button, strip);
-                 return button;
-             } };
+    return { name, numFrames, [] (juce::Image strip) {
+                std::unique_ptr<juce::Button> button = std::make_unique<ButtonClass> ("button");
+                setPicture (*button, strip);
+                return button;
+            } };
 }
 
 const ButtonKind twoState = kind<Movara2StateButton> ("Movara2StateButton", 2);
@@ -67,20 +69,40 @@ TEST (ImageButton, FrameFollowsToggleHoverAndPressAsEachClassDefines)
     };
 
     const Case cases[] = {
-        { twoState, true, false, normal, 0 }, { twoState, true, false, over, 0 }, { twoState, true, false, down, 0 },
-        { twoState, true, true, normal, 1 },  { twoState, true, true, over, 1 },  { twoState, true, true, down, 1 },
-        { twoState, false, true, normal, 0 }, { twoState, false, false, over, 0 }, { twoState, false, false, down, 1 },
+        { twoState, true, false, normal, 0 },
+        { twoState, true, false, over, 0 },
+        { twoState, true, false, down, 0 },
+        { twoState, true, true, normal, 1 },
+        { twoState, true, true, over, 1 },
+        { twoState, true, true, down, 1 },
+        { twoState, false, true, normal, 0 },
+        { twoState, false, false, over, 0 },
+        { twoState, false, false, down, 1 },
 
-        { fourState, true, false, normal, 0 }, { fourState, true, false, over, 1 }, { fourState, true, false, down, 1 },
-        { fourState, true, true, normal, 3 },  { fourState, true, true, over, 2 },  { fourState, true, true, down, 2 },
-        { fourState, false, true, normal, 0 }, { fourState, false, false, over, 1 }, { fourState, false, true, down, 2 },
+        { fourState, true, false, normal, 0 },
+        { fourState, true, false, over, 1 },
+        { fourState, true, false, down, 1 },
+        { fourState, true, true, normal, 3 },
+        { fourState, true, true, over, 2 },
+        { fourState, true, true, down, 2 },
+        { fourState, false, true, normal, 0 },
+        { fourState, false, false, over, 1 },
+        { fourState, false, true, down, 2 },
 
-        { footswitch, true, false, normal, 0 }, { footswitch, true, false, over, 0 }, { footswitch, true, false, down, 1 },
-        { footswitch, true, true, normal, 2 },  { footswitch, true, true, over, 2 },  { footswitch, true, true, down, 3 },
-        { footswitch, false, true, down, 0 },   { footswitch, false, false, over, 0 },
+        { footswitch, true, false, normal, 0 },
+        { footswitch, true, false, over, 0 },
+        { footswitch, true, false, down, 1 },
+        { footswitch, true, true, normal, 2 },
+        { footswitch, true, true, over, 2 },
+        { footswitch, true, true, down, 3 },
+        { footswitch, false, true, down, 0 },
+        { footswitch, false, false, over, 0 },
 
-        { kick, false, false, normal, 0 }, { kick, false, false, over, 0 }, { kick, false, false, down, 1 },
-        { kick, true, true, normal, 0 },   { kick, true, true, down, 1 },
+        { kick, false, false, normal, 0 },
+        { kick, false, false, over, 0 },
+        { kick, false, false, down, 1 },
+        { kick, true, true, normal, 0 },
+        { kick, true, true, down, 1 },
     };
 
     for (const auto& c : cases)

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "editor/lookandfeel/LookAndFeel_MovaraJ5.h"
-#include "editor/lookandfeel/LookAndFeel_MovaraMMBVS.h"
 #include "editor/controls/MovaraMovingBackgroundVerticalSlider.h"
 #include "editor/controls/MovaraVerticalSlider.h"
 #include "editor/controls/MovaraVerticalSwitchJ5.h"
+#include "editor/lookandfeel/LookAndFeel_MovaraJ5.h"
+#include "editor/lookandfeel/LookAndFeel_MovaraMMBVS.h"
 
 #include "editor/controls/ImageControlTestSupport.h"
 
@@ -28,7 +28,11 @@ TEST (ImageSlider, FaderShowsTheFrameOfItsValueRoundedUp)
     fader.setImage (makeStrip (4, 3, faderFrames));
     fader.setBounds (0, 0, 4, 3);
 
-    struct Case { double value; int frame; };
+    struct Case
+    {
+        double value;
+        int frame;
+    };
     // Only 0 itself shows frame 0; 100 x 0.07 lands a hair above 7 in double precision.
     const Case cases[] = { { 0.0, 0 }, { 0.00001, 1 }, { 0.07, 8 }, { 0.5, 50 }, { 0.99, 99 }, { 1.0, 100 } };
 
@@ -98,9 +102,12 @@ TEST (ImageSlider, FaderTravelRunsFromTwelvePixelsDownToTwentyFourAboveTheBottom
     juce::Slider anySlider;
     EXPECT_EQ (lookAndFeel.getSliderThumbRadius (anySlider), 11);
 
-    struct Case { int width, height; juce::Rectangle<int> area; };
-    const Case cases[] = { { 25, 165, { 0, 12, 25, 129 } }, { 25, 36, { 0, 12, 25, 0 } },
-                           { 25, 20, { 0, 12, 25, 0 } }, { 0, 0, { 0, 12, 0, 0 } } };
+    struct Case
+    {
+        int width, height;
+        juce::Rectangle<int> area;
+    };
+    const Case cases[] = { { 25, 165, { 0, 12, 25, 129 } }, { 25, 36, { 0, 12, 25, 0 } }, { 25, 20, { 0, 12, 25, 0 } }, { 0, 0, { 0, 12, 0, 0 } } };
 
     for (const auto& c : cases)
     {
@@ -116,7 +123,11 @@ TEST (ImageSlider, FaderTravelRunsFromTwelvePixelsDownToTwentyFourAboveTheBottom
     fader.setBounds (0, 0, 25, 165);
     fader.setVisible (true);
 
-    struct Press { float y; double value; };
+    struct Press
+    {
+        float y;
+        double value;
+    };
     const Press presses[] = { { 5.0f, 1.0 }, { 12.0f, 1.0 }, { 76.5f, 0.5 }, { 141.0f, 0.0 }, { 150.0f, 0.0 } };
 
     for (const auto& p : presses)
@@ -171,9 +182,13 @@ TEST (ImageSlider, SwitchFrameFollowsTheValueOrItsReverse)
     EXPECT_EQ (s.typeSwitch.getNumStates(), 3);
     EXPECT_EQ (s.typeSwitch.getInterval(), 0.5);
 
-    struct Case { double value; bool reversed; int frame; };
-    const Case cases[] = { { 0.0, false, 2 }, { 0.5, false, 1 }, { 1.0, false, 0 },
-                           { 0.0, true, 0 },  { 0.5, true, 1 },  { 1.0, true, 2 } };
+    struct Case
+    {
+        double value;
+        bool reversed;
+        int frame;
+    };
+    const Case cases[] = { { 0.0, false, 2 }, { 0.5, false, 1 }, { 1.0, false, 0 }, { 0.0, true, 0 }, { 0.5, true, 1 }, { 1.0, true, 2 } };
 
     for (const auto& c : cases)
     {
@@ -232,9 +247,12 @@ TEST (ImageSlider, SwitchPressHeightSelectsThePosition)
     s.typeSwitch.onValueChange = [&] { ++notifications; };
 
     // The travel area runs from y 9 to 62; the whole range lies in its first 45/71.
-    struct Press { float y; double value; };
-    const Press presses[] = { { 0.0f, 0.0 },  { 9.0f, 0.0 },  { 17.3f, 0.0 }, { 17.5f, 0.5 },
-                              { 34.1f, 0.5 }, { 34.3f, 1.0 }, { 50.0f, 1.0 }, { 70.0f, 1.0 } };
+    struct Press
+    {
+        float y;
+        double value;
+    };
+    const Press presses[] = { { 0.0f, 0.0 }, { 9.0f, 0.0 }, { 17.3f, 0.0 }, { 17.5f, 0.5 }, { 34.1f, 0.5 }, { 34.3f, 1.0 }, { 50.0f, 1.0 }, { 70.0f, 1.0 } };
 
     for (const auto& p : presses)
     {

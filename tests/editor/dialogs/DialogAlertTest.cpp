@@ -9,9 +9,9 @@ namespace
 // Opens the protected pictures to the tests, which compare them with the tables' pictures.
 struct ProbedAlert : MovaraAlertComponent
 {
-    using MovaraAlertComponent::MovaraAlertComponent;
     using MovaraAlertComponent::backgroundImage_;
     using MovaraAlertComponent::iconImage_;
+    using MovaraAlertComponent::MovaraAlertComponent;
 };
 
 class DialogAlert : public ::testing::Test

@@ -14,9 +14,9 @@ TEST (DialogModalHandOver, FollowsTheParentFlag)
     };
 
     const Case cases[] = {
-        { true,  true,  false, true },
-        { true,  false, false, true },
-        { false, true,  true,  true },
+        { true, true, false, true },
+        { true, false, false, true },
+        { false, true, true, true },
         { false, false, false, false },
     };
 

@@ -26,8 +26,8 @@ protected:
     }
 
     juce::TextEditor& field() { return *directChild<juce::TextEditor> (dialog, "textEditor_"); }
-    juce::Button& ok()        { return *directChild<juce::Button> (dialog, "OK"); }
-    juce::Button& cancel()    { return *directChild<juce::Button> (dialog, "CANCEL"); }
+    juce::Button& ok() { return *directChild<juce::Button> (dialog, "OK"); }
+    juce::Button& cancel() { return *directChild<juce::Button> (dialog, "CANCEL"); }
 
     // Types the name and waits for the 200 ms timer to act on it.
     void type (const juce::String& name)
@@ -99,7 +99,11 @@ TEST_F (DialogNewFolder, OpensEmptyWithOkOffAndOkFollowsTheField)
 
 TEST_F (DialogNewFolder, ReturnCreatesTheLegalNameAndTheChooserListsIt)
 {
-    struct Case { const char* typed; const char* created; };
+    struct Case
+    {
+        const char* typed;
+        const char* created;
+    };
     const Case cases[] = { { "Bright", "Bright" }, { "A:B", "AB" } };
 
     for (const auto& c : cases)
@@ -151,7 +155,13 @@ TEST_F (DialogNewFolder, ExistingNamesAndFailuresShowTheirMessages)
     const auto plainFile = folders.base.getChildFile ("NotAFolder");
     plainFile.create();
 
-    struct Case { const char* typed; bool chooserOnAFile; const char* message; const char* snapshotName; };
+    struct Case
+    {
+        const char* typed;
+        bool chooserOnAFile;
+        const char* message;
+        const char* snapshotName;
+    };
     const Case cases[] = {
         { "Bright", false, "The folder name already exist! Try different name.", "newfolder-exists" },
         { "Soft.mtxp", false, "The folder name already exist! Try different name.", nullptr },

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "editor/lookandfeel/LookAndFeel_MovaraJ5.h"
 #include "editor/TemporaryFolders.h"
+#include "editor/lookandfeel/LookAndFeel_MovaraJ5.h"
 #include "support/MessagePumping.h"
 
 #include <functional>
@@ -61,8 +61,8 @@ ComponentType* findChildOfType (juce::Component& parent)
     return nullptr;
 }
 
-inline bool isModal (const juce::Component& c)   { return c.isCurrentlyModal (false); }
-inline bool isFront (const juce::Component& c)   { return juce::Component::getCurrentlyModalComponent (0) == &c; }
+inline bool isModal (const juce::Component& c) { return c.isCurrentlyModal (false); }
+inline bool isFront (const juce::Component& c) { return juce::Component::getCurrentlyModalComponent (0) == &c; }
 
 // Leaves every modal state, so that one test's leftovers cannot steer the next one.
 inline void endAllModalStates()

@@ -31,9 +31,9 @@ protected:
     }
 
     juce::FileBrowserComponent& chooser() { return *findChildOfType<juce::FileBrowserComponent> (browser); }
-    juce::TextEditor& nameBox()           { return *findChildOfType<juce::TextEditor> (chooser()); }
+    juce::TextEditor& nameBox() { return *findChildOfType<juce::TextEditor> (chooser()); }
     juce::Button& button (const juce::String& name) { return *directChild<juce::Button> (browser, name); }
-    juce::Component& prompt()             { return *directChild (browser, "overwriteComponent_"); }
+    juce::Component& prompt() { return *directChild (browser, "overwriteComponent_"); }
 
     // Types a name into the file-name box and waits for the 200 ms timer to act on it.
     void type (const juce::String& name)
@@ -114,7 +114,11 @@ TEST_F (SaveBrowser, TypedNameInTheRootIsSavedAndTheBrowserCloses)
 
 TEST_F (SaveBrowser, TheExtensionIsAddedUnlessItIsThereInLowerCase)
 {
-    struct Case { const char* typed; const char* saved; };
+    struct Case
+    {
+        const char* typed;
+        const char* saved;
+    };
     const Case cases[] = { { "Soft.mtxp", "Soft.mtxp" }, { "Bright.MTXP", "Bright.MTXP.mtxp" } };
 
     for (const auto& c : cases)
@@ -186,7 +190,11 @@ TEST_F (SaveBrowser, OutsideThePresetFoldersOkAndNewFolderAreOff)
     const auto rootName = root.getFileName();
     const auto siblings = root.getParentDirectory();
 
-    struct Case { juce::File folder; bool inside; };
+    struct Case
+    {
+        juce::File folder;
+        bool inside;
+    };
     const Case cases[] = {
         { root.getChildFile ("Keys"), true },
         { folders.documents, false },
@@ -228,7 +236,11 @@ TEST (SaveBrowserRootTest, AcceptsOnlyTheRootAndWhatLiesBelowIt)
     const auto root = MovaraFolders::userPresetRoot().getFullPathName();
     const auto sep = juce::File::getSeparatorString();
 
-    struct Case { juce::String path; bool inside; };
+    struct Case
+    {
+        juce::String path;
+        bool inside;
+    };
     const Case cases[] = {
         { root, true },
         { root + sep + "Keys" + sep + "Soft.mtxp", true },

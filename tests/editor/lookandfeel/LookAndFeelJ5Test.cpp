@@ -54,20 +54,60 @@ struct ScopedLookAndFeel
 
 TEST (LookAndFeelJ5, SetsTheDarkColourTable)
 {
-    struct Entry { int id; juce::uint32 argb; };
+    struct Entry
+    {
+        int id;
+        juce::uint32 argb;
+    };
     const Entry table[] = {
-        { 0x1000b00, 0xff121011 }, { 0x1000a00, 0xffffffff }, { 0x1000c00, 0x73ffffff }, { 0x1000d00, 0xffffffff },
-        { 0x1000e00, 0xffffffff }, { 0x1000f00, 0x73ffffff }, { 0x1000700, 0xe6232323 }, { 0x1000600, 0xffffffff },
-        { 0x1000900, 0xffffffff }, { 0x1000800, 0xff232323 }, { 0x1000540, 0xffffffff }, { 0x1000542, 0xff232323 },
-        { 0x1000541, 0xffffffff }, { 0x1002800, 0xff121011 }, { 0x1002820, 0xffffffff }, { 0x1002810, 0x73ffffff },
-        { 0x1000200, 0xff121011 }, { 0x1000201, 0xffffffff }, { 0x1000202, 0xffffffff }, { 0x1000203, 0xff232323 },
-        { 0x1000206, 0x73ffffff }, { 0x1000205, 0x73ffffff }, { 0x1000642, 0xffffffff }, { 0x1000640, 0xff121011 },
-        { 0x1000641, 0xffffffff }, { 0x1000643, 0xff121011 }, { 0x1000644, 0xffffffff }, { 0x1000281, 0xffffffff },
-        { 0x1000283, 0xff121011 }, { 0x1000284, 0xffffffff }, { 0x1000285, 0x73ffffff }, { 0x1000204, 0xffffffff },
-        { 0x1000400, 0xff353535 }, { 0x1000401, 0xff353535 }, { 0x1000100, 0xffaeaeae }, { 0x1000101, 0xffaeaeae },
-        { 0x1000103, 0xff121011 }, { 0x1000102, 0xff121011 }, { 0x1001800, 0xff232323 }, { 0x1001810, 0xffffffff },
-        { 0x1001820, 0x73ffffff }, { 0x1001b00, 0xff232323 }, { 0x1001c00, 0xffffffff }, { 0x1001c10, 0x73ffffff },
-        { 0x1000af0, 0xff232323 }, { 0x1000af1, 0x73ffffff }, { 0x1006501, 0x73ffffff }, { 0x1006502, 0xffffffff },
+        { 0x1000b00, 0xff121011 },
+        { 0x1000a00, 0xffffffff },
+        { 0x1000c00, 0x73ffffff },
+        { 0x1000d00, 0xffffffff },
+        { 0x1000e00, 0xffffffff },
+        { 0x1000f00, 0x73ffffff },
+        { 0x1000700, 0xe6232323 },
+        { 0x1000600, 0xffffffff },
+        { 0x1000900, 0xffffffff },
+        { 0x1000800, 0xff232323 },
+        { 0x1000540, 0xffffffff },
+        { 0x1000542, 0xff232323 },
+        { 0x1000541, 0xffffffff },
+        { 0x1002800, 0xff121011 },
+        { 0x1002820, 0xffffffff },
+        { 0x1002810, 0x73ffffff },
+        { 0x1000200, 0xff121011 },
+        { 0x1000201, 0xffffffff },
+        { 0x1000202, 0xffffffff },
+        { 0x1000203, 0xff232323 },
+        { 0x1000206, 0x73ffffff },
+        { 0x1000205, 0x73ffffff },
+        { 0x1000642, 0xffffffff },
+        { 0x1000640, 0xff121011 },
+        { 0x1000641, 0xffffffff },
+        { 0x1000643, 0xff121011 },
+        { 0x1000644, 0xffffffff },
+        { 0x1000281, 0xffffffff },
+        { 0x1000283, 0xff121011 },
+        { 0x1000284, 0xffffffff },
+        { 0x1000285, 0x73ffffff },
+        { 0x1000204, 0xffffffff },
+        { 0x1000400, 0xff353535 },
+        { 0x1000401, 0xff353535 },
+        { 0x1000100, 0xffaeaeae },
+        { 0x1000101, 0xffaeaeae },
+        { 0x1000103, 0xff121011 },
+        { 0x1000102, 0xff121011 },
+        { 0x1001800, 0xff232323 },
+        { 0x1001810, 0xffffffff },
+        { 0x1001820, 0x73ffffff },
+        { 0x1001b00, 0xff232323 },
+        { 0x1001c00, 0xffffffff },
+        { 0x1001c10, 0x73ffffff },
+        { 0x1000af0, 0xff232323 },
+        { 0x1000af1, 0x73ffffff },
+        { 0x1006501, 0x73ffffff },
+        { 0x1006502, 0xffffffff },
         { 0x1006503, 0x73ffffff },
     };
     ASSERT_EQ (std::size (table), 49u);
@@ -88,16 +128,17 @@ TEST (LookAndFeelJ5, ScrollBarDrawsOnlyItsThumbAndLightensItUnderTheMouse)
     juce::ScrollBar bar (true);
     ScopedLookAndFeel scoped (bar, lf);
 
-    struct Case { bool vertical, over, down; juce::uint32 colour; };
-    const Case cases[] = { { true, false, false, 0xff353535 }, { true, true, false, 0xff404040 },
-                           { true, false, true, 0xff404040 },  { false, false, false, 0xff353535 },
-                           { false, true, true, 0xff404040 } };
+    struct Case
+    {
+        bool vertical, over, down;
+        juce::uint32 colour;
+    };
+    const Case cases[] = { { true, false, false, 0xff353535 }, { true, true, false, 0xff404040 }, { true, false, true, 0xff404040 }, { false, false, false, 0xff353535 }, { false, true, true, 0xff404040 } };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String ((int) c.vertical) + juce::String ((int) c.over) + juce::String ((int) c.down));
-        const auto image = drawInto (100, 100, [&] (juce::Graphics& g)
-                                     { lf.drawScrollbar (g, bar, 0, 0, 100, 100, c.vertical, 20, 30, c.over, c.down); });
+        const auto image = drawInto (100, 100, [&] (juce::Graphics& g) { lf.drawScrollbar (g, bar, 0, 0, 100, 100, c.vertical, 20, 30, c.over, c.down); });
 
         const auto thumb = c.vertical ? juce::Rectangle<int> (0, 20, 100, 30) : juce::Rectangle<int> (20, 0, 30, 100);
         EXPECT_EQ (image.getPixelAt (thumb.getX(), thumb.getY()).getARGB(), c.colour);
@@ -106,8 +147,7 @@ TEST (LookAndFeelJ5, ScrollBarDrawsOnlyItsThumbAndLightensItUnderTheMouse)
         EXPECT_TRUE (isBlank (image, c.vertical ? juce::Rectangle<int> (0, 50, 100, 50) : juce::Rectangle<int> (50, 0, 50, 100)));
     }
 
-    const auto empty = drawInto (100, 100, [&] (juce::Graphics& g)
-                                 { lf.drawScrollbar (g, bar, 0, 0, 100, 100, true, 20, 0, true, false); });
+    const auto empty = drawInto (100, 100, [&] (juce::Graphics& g) { lf.drawScrollbar (g, bar, 0, 0, 100, 100, true, 20, 0, true, false); });
     EXPECT_TRUE (isBlank (empty, { 0, 0, 100, 100 }));
 }
 
@@ -119,8 +159,7 @@ TEST (LookAndFeelJ5, ScrollBarTakesItsThumbColourFromItsParents)
     parent.addChildComponent (bar);
     parent.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff804020));
 
-    const auto image = drawInto (10, 10, [&] (juce::Graphics& g)
-                                 { lf.drawScrollbar (g, bar, 0, 0, 10, 10, true, 0, 10, false, false); });
+    const auto image = drawInto (10, 10, [&] (juce::Graphics& g) { lf.drawScrollbar (g, bar, 0, 0, 10, 10, true, 0, 10, false, false); });
     EXPECT_EQ (image.getPixelAt (5, 5).getARGB(), 0xff804020u);
 }
 
@@ -130,10 +169,8 @@ TEST (LookAndFeelJ5, TickBoxKeepsOneLookAndOnlyTheTickTellsItsState)
     juce::ToggleButton button;
     ScopedLookAndFeel scoped (button, lf);
 
-    auto tickBox = [&] (bool ticked, bool enabled, bool highlighted, bool down)
-    {
-        return drawInto (30, 30, [&] (juce::Graphics& g)
-                         { lf.drawTickBox (g, button, 2.5f, 2.5f, 20.0f, 20.0f, ticked, enabled, highlighted, down); });
+    auto tickBox = [&] (bool ticked, bool enabled, bool highlighted, bool down) {
+        return drawInto (30, 30, [&] (juce::Graphics& g) { lf.drawTickBox (g, button, 2.5f, 2.5f, 20.0f, 20.0f, ticked, enabled, highlighted, down); });
     };
 
     const auto unticked = tickBox (false, true, false, false);
@@ -167,8 +204,7 @@ TEST (LookAndFeelJ5, ToggleButtonPlacesTickBoxAndTextAndHalvesTheTextWhenDisable
 
     auto draw = [&] { return drawInto (200, 20, [&] (juce::Graphics& g) { lf.drawToggleButton (g, button, false, false); }); };
 
-    auto maxTextAlpha = [] (const juce::Image& image)
-    {
+    auto maxTextAlpha = [] (const juce::Image& image) {
         int alpha = 0;
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 26; x < image.getWidth(); ++x)
@@ -202,7 +238,11 @@ TEST (LookAndFeelJ5, LevelMeterLightsRoundedSeventhsWithTheLastBlockRed)
     const auto unlit = background.overlaidWith (juce::Colour (0x80ffffff));
     const auto red = juce::Colour (0xffff0000);
 
-    struct Case { float level; int litBlocks; };
+    struct Case
+    {
+        float level;
+        int litBlocks;
+    };
     const Case cases[] = { { 0.0f, 0 }, { 0.07f, 0 }, { 0.5f, 4 }, { 0.93f, 7 }, { 1.0f, 7 } };
 
     const float cellWidth = 96.0f / 7.0f;
@@ -228,10 +268,12 @@ TEST (LookAndFeelJ5, LevelMeterLightsRoundedSeventhsWithTheLastBlockRed)
 
     // 704 wide gives cells of exactly 100 pixels: each block covers 94 of them, 3 in from its edge.
     const auto wide = drawInto (704, 20, [&] (juce::Graphics& g) { lf.drawLevelMeter (g, 704, 20, 1.0f); });
-    struct Column { int x; juce::Colour colour; };
-    const Column columns[] = { { 4, background }, { 5, white },  { 98, white },  { 99, background },
-                               { 104, background }, { 105, white }, { 604, background }, { 605, red },
-                               { 698, red }, { 699, background }, { 702, background } };
+    struct Column
+    {
+        int x;
+        juce::Colour colour;
+    };
+    const Column columns[] = { { 4, background }, { 5, white }, { 98, white }, { 99, background }, { 104, background }, { 105, white }, { 604, background }, { 605, red }, { 698, red }, { 699, background }, { 702, background } };
     for (const auto& c : columns)
     {
         SCOPED_TRACE (c.x);

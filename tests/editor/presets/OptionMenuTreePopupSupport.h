@@ -28,14 +28,16 @@ public:
 
     static Step press (int keyCode)
     {
-        return [keyCode]
-        {
+        return [keyCode] {
             if (auto* menu = juce::Component::getCurrentlyModalComponent())
                 menu->keyPressed (juce::KeyPress (keyCode));
         };
     }
 
-    static Step dismiss() { return [] { juce::PopupMenu::dismissAllActiveMenus(); }; }
+    static Step dismiss()
+    {
+        return [] { juce::PopupMenu::dismissAllActiveMenus(); };
+    }
 
     bool sawMenu() const { return menuSeen; }
     bool ranAllSteps() const { return next >= steps.size(); }

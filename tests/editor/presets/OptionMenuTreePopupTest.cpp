@@ -1,6 +1,6 @@
 // These tests open real popup menus: run them in an X server (xvfb-run with a window manager).
-#include "editor/presets/OptionMenuTreeTestSupport.h"
 #include "editor/presets/OptionMenuTreePopupSupport.h"
+#include "editor/presets/OptionMenuTreeTestSupport.h"
 
 #include "editor/presets/MovaraOptionMenuTree.h"
 
@@ -75,15 +75,13 @@ TEST_F (OptionMenuTreePopup, ClosingWithoutPickChangesNothing)
 
 TEST_F (OptionMenuTreePopup, RescansWhileTheMenuIsOpenKeepItValid)
 {
-    auto rescanAfterRemoving = [this]
-    {
+    auto rescanAfterRemoving = [this] {
         root.getChildFile ("A.mtxp").deleteFile();
         tree->setCurrentPath ("B.mtxp");
         tree->setCurrentPath ("A.mtxp");
     };
 
-    auto restoreA = [this]
-    {
+    auto restoreA = [this] {
         ScratchFolders::addFile (root, "A.mtxp");
         tree->setCurrentPath ("A.mtxp");
     };

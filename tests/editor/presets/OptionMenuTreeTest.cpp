@@ -116,11 +116,15 @@ TEST_F (ExampleTree, AcceptsEitherSeparatorAndStoresThePlatformOne)
 
 TEST_F (ExampleTree, PathsNotInTheTreeShowTheirNameAndKeepTheCurrentId)
 {
-    struct Case { const char* path; const char* shown; };
+    struct Case
+    {
+        const char* path;
+        const char* shown;
+    };
     const Case cases[] = {
-        { "keys/soft.mtxp", "soft" },   // differs only in letter case
+        { "keys/soft.mtxp", "soft" }, // differs only in letter case
         { "Gone.mtxp", "Gone" },
-        { "Keys/Old", "Old" },          // a folder, not an item
+        { "Keys/Old", "Old" }, // a folder, not an item
     };
 
     for (const auto& c : cases)

@@ -10,10 +10,10 @@
 class ScratchFolders
 {
 public:
-    juce::File documents() const  { return folders.documents; }
-    juce::File common() const     { return folders.commonData; }
+    juce::File documents() const { return folders.documents; }
+    juce::File common() const { return folders.commonData; }
     juce::File presetRoot() const { return MovaraFolders::userPresetRoot(); }
-    juce::File outside() const    { return folders.base.getChildFile ("Outside"); }
+    juce::File outside() const { return folders.base.getChildFile ("Outside"); }
 
     // Creates the file (and its folders) under the given folder; "/" separates folders.
     static juce::File addFile (const juce::File& folder, const juce::String& relativePath,
@@ -34,12 +34,12 @@ template <typename Menu>
 class Inspectable : public Menu
 {
 public:
+    using Menu::currentItemId_;
+    using Menu::currentPath_;
+    using Menu::lastNotifiedPath_;
     using Menu::Menu;
     using Menu::menus_;
     using Menu::numMenus_;
-    using Menu::currentPath_;
-    using Menu::currentItemId_;
-    using Menu::lastNotifiedPath_;
 
     // The text of every entry of a menu of the last scan, with sub-menus shown as "[name]"
     // and the ticked item as "name +".

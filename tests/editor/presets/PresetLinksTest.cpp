@@ -49,10 +49,15 @@ protected:
 
 TEST_F (PresetLinks, PresetsReachedThroughLinksAreListedLoadedAndUnmarked)
 {
-    const struct { const char* path; float band1; const char* name; } cases[] = {
+    const struct
+    {
+        const char* path;
+        float band1;
+        const char* name;
+    } cases[] = {
         { "Shared/Warm.mtxp", 0.25f, "Warm" },
         { "Linked.mtxp", 0.75f, "Linked" },
-        { "Shared\\Warm.mtxp", 0.25f, "Warm" },   // as a project saved on Windows holds it
+        { "Shared\\Warm.mtxp", 0.25f, "Warm" }, // as a project saved on Windows holds it
     };
 
     for (const auto& c : cases)

@@ -14,8 +14,8 @@ class Menu : public Inspectable<MovaraPresetMenu>
 {
 public:
     using Inspectable<MovaraPresetMenu>::Inspectable;
-    using MovaraPresetMenu::modified_;
     using MovaraPresetMenu::lastPresetXml_;
+    using MovaraPresetMenu::modified_;
 };
 
 class PresetMenu : public ::testing::Test

@@ -12,7 +12,9 @@ namespace
 juce::StringArray oddPresetNames()
 {
     return { "~Tilde", "~root", "~", " Leading space", "Trailing space ", "100% Wet", "$HOME",
-             juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f" "e \xc3\x96l\xc3\xa7\xc3\xbc")), "Back\\slash", "..Dots", "-Dash", "#1 [x] 'q'",
+             juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f"
+                                                   "e \xc3\x96l\xc3\xa7\xc3\xbc")),
+             "Back\\slash", "..Dots", "-Dash", "#1 [x] 'q'",
              juce::String::repeatedString ("L", 250) };
 }
 
@@ -106,7 +108,10 @@ TEST_F (PresetOddNames, EveryTypedFolderNameIsCreatedInTheChoosersFolder)
     userRoot().createDirectory();
     openEditor();
 
-    const juce::StringArray names { "~Bright", "~daemon", "~root", " Spaced ", "50% off", "$PATH", juce::String (juce::CharPointer_UTF8 ("\xc3\x9cn\xc3\xaf" "c\xc3\xb8" "d\xc3\xa9")), "..x" };
+    const juce::StringArray names { "~Bright", "~daemon", "~root", " Spaced ", "50% off", "$PATH", juce::String (juce::CharPointer_UTF8 ("\xc3\x9cn\xc3\xaf"
+                                                                                                                                         "c\xc3\xb8"
+                                                                                                                                         "d\xc3\xa9")),
+                                    "..x" };
 
     for (const auto& name : names)
     {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include "editor/presets/MovaraDefaultPresetInstaller.h"
 #include "editor/presets/MovaraSettingsFile.h"
+#include <gtest/gtest.h>
 
 namespace
 {

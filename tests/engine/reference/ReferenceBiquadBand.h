@@ -11,9 +11,12 @@ namespace reference
 {
 inline int32_t rampLengthForSampleRate (float sampleRate)
 {
-    if (sampleRate < 34050.0f)  return 1024;
-    if (sampleRate < 68000.0f)  return 2048;
-    if (sampleRate < 136000.0f) return 4096;
+    if (sampleRate < 34050.0f)
+        return 1024;
+    if (sampleRate < 68000.0f)
+        return 2048;
+    if (sampleRate < 136000.0f)
+        return 4096;
     return 8192;
 }
 
@@ -25,7 +28,11 @@ struct BiquadCoefficients
 class BiquadPeakEQ
 {
 public:
-    BiquadPeakEQ() { clearState(); initialise(); }
+    BiquadPeakEQ()
+    {
+        clearState();
+        initialise();
+    }
     virtual ~BiquadPeakEQ() = default;
 
     void setSampleRate (float newSampleRate)

@@ -40,7 +40,11 @@ public:
         allocateBuffers (numSamples);
     }
 
-    void reset() { clearState(); initialise(); }
+    void reset()
+    {
+        clearState();
+        initialise();
+    }
     void flush() { clearState(); }
 
     void clearState()
@@ -194,7 +198,13 @@ public:
     }
 
 private:
-    enum BypassState : int32_t { bypassed = 0, fadingIn = 1, active = 2, fadingOut = 3 };
+    enum BypassState : int32_t
+    {
+        bypassed = 0,
+        fadingIn = 1,
+        active = 2,
+        fadingOut = 3
+    };
 
     BiquadPeakEQ& bandAt (int bandIndex) { return bandIndex < 6 ? peakBands[bandIndex] : shelfBand; }
 
