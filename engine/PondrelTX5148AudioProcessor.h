@@ -17,11 +17,7 @@
 // The plug-in instance: ten parameters, twelve programs with A/B settings, three modelled
 // equalisers of which one sounds (crossfaded when the type changes), and a ramped on/off mix.
 //
-// Threads: the models belong to the audio thread once the processor is prepared. Band and level
-// changes made on any thread are parked in modelChanges and applied by the audio thread at the
-// start of its next block; the type timer (message thread) only requests a switch there, which
-// the audio thread carries out in its place among the changes. Bulk changes (program, preset,
-// A/B) touch the models directly, but only behind suspendProcessing, while no block can run.
+// Which thread owns what, and the bulk-change rule: README, "Architecture".
 class PondrelTX5148AudioProcessor : public juce::AudioProcessor,
                                     public juce::AudioProcessorParameter::Listener,
                                     public juce::Timer
