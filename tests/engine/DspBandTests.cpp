@@ -1,3 +1,4 @@
+#include "DspTestSupport.h"
 #include "engine/dsp/BossGE7.h"
 #include "engine/dsp/BossGE7B.h"
 #include "engine/dsp/BossGEB7.h"
@@ -24,15 +25,6 @@ void prepareModel (SevenBandEqModel& model, float sampleRate, int blockSize,
     for (int k = 1; k <= 8; ++k)
         model.setParameter (k, bandAndLevelValues[(size_t) k - 1]);
     model.updateAll();
-}
-
-std::unique_ptr<SevenBandEqModel> makeModel (int which)
-{
-    if (which == 0)
-        return std::make_unique<BossGE7>();
-    if (which == 1)
-        return std::make_unique<BossGE7B>();
-    return std::make_unique<BossGEB7>();
 }
 
 const float bandFrequencies[3][7] = {

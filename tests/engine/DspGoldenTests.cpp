@@ -1,6 +1,7 @@
 // The engine's models against the plain reference they were optimised from: a long script of
 // band and level ramps, the models' own fades, resets, re-preparation and odd block sizes must
 // give the same output bits from both.
+#include "DspTestSupport.h"
 #include "engine/dsp/BiquadHighShelfEQ.h"
 #include "engine/dsp/BossGE7.h"
 #include "engine/dsp/BossGE7B.h"
@@ -48,15 +49,6 @@ struct GoldenCase
     Denormals denormals;
     int seed;
 };
-
-std::unique_ptr<FxBase> makeEngineModel (Voicing v)
-{
-    if (v == Voicing::guitar)
-        return std::make_unique<BossGE7>();
-    if (v == Voicing::bass)
-        return std::make_unique<BossGE7B>();
-    return std::make_unique<BossGEB7>();
-}
 
 std::unique_ptr<reference::SevenBandEqModel> makeReferenceModel (Voicing v)
 {
@@ -223,7 +215,7 @@ TEST_P (DspGolden, EngineModelsMatchTheReferenceBitForBit)
     if (c.denormals == Denormals::flushed)
         flushDenormals = std::make_unique<juce::ScopedNoDenormals>();
 
-    auto engineModel = makeEngineModel (c.voicing);
+    auto engineModel = makeModel ((int) c.voicing);
     auto goldenModel = makeReferenceModel (c.voicing);
     ModelPair models { *engineModel, *goldenModel };
     juce::Random random (c.seed);

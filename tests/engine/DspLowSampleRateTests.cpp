@@ -1,5 +1,6 @@
 // The models at the low sample rates a host may choose, where some bands' centres reach or pass
 // half the rate (and at 44.1 kHz, where none does and nothing may change).
+#include "DspTestSupport.h"
 #include "engine/dsp/BossGE7.h"
 #include "engine/dsp/BossGE7B.h"
 #include "engine/dsp/BossGEB7.h"
@@ -17,15 +18,6 @@
 
 namespace
 {
-std::unique_ptr<SevenBandEqModel> makeModel (int voicing)
-{
-    if (voicing == 0)
-        return std::make_unique<BossGE7>();
-    if (voicing == 1)
-        return std::make_unique<BossGE7B>();
-    return std::make_unique<BossGEB7>();
-}
-
 std::unique_ptr<reference::SevenBandEqModel> makeReferenceModel (int voicing)
 {
     if (voicing == 0)
