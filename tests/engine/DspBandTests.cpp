@@ -21,9 +21,9 @@ void prepareModel (SevenBandEqModel& model, float sampleRate, int blockSize,
     model.setSampleRate (sampleRate);
     model.setBlockSize (blockSize, true);
     model.reset();
-    model.setParameter (0, 1.0f);
-    for (int k = 1; k <= 8; ++k)
-        model.setParameter (k, bandAndLevelValues[(size_t) k - 1]);
+    model.setParameter (ModelParameterIndex::onBypass, 1.0f);
+    for (int k = ModelParameterIndex::freqLevel1; k <= ModelParameterIndex::level; ++k)
+        model.setParameter (k, bandAndLevelValues[(size_t) (k - ModelParameterIndex::freqLevel1)]);
     model.updateAll();
 }
 
@@ -272,8 +272,8 @@ TEST (DspRamps, LengthsFollowTheSampleRate)
 
         if (c.fadeLength >= 0)
         {
-            model.setParameter (0, 0.0f);
-            model.updateParameter (0);
+            model.setParameter (ModelParameterIndex::onBypass, 0.0f);
+            model.updateParameter (ModelParameterIndex::onBypass);
             EXPECT_EQ (model.getBypassFadeLength(), c.fadeLength);
         }
     }
@@ -286,8 +286,8 @@ TEST (DspRamps, LevelRampLandsExactlyOnItsTarget)
     const int length = model.getLevelRampLength();
     std::vector<float> x ((size_t) length, 0.1f);
 
-    model.setParameter (8, 1.0f);
-    model.updateParameter (8);
+    model.setParameter (ModelParameterIndex::level, 1.0f);
+    model.updateParameter (ModelParameterIndex::level);
     const float target = model.getLevelTarget();
 
     model.processMono (x.data(), length / 2);
@@ -306,12 +306,12 @@ TEST (DspRamps, LevelTargetChangedWithoutRestartJumpsAtTheRampEnd)
     const int length = model.getLevelRampLength();
     std::vector<float> x ((size_t) length, 0.1f);
 
-    model.setParameter (8, 1.0f);
-    model.updateParameter (8);
+    model.setParameter (ModelParameterIndex::level, 1.0f);
+    model.updateParameter (ModelParameterIndex::level);
     model.processMono (x.data(), length / 2);
     const float midway = model.getLevelGain();
 
-    model.setParameter (8, 0.0f); // new end point, same step
+    model.setParameter (ModelParameterIndex::level, 0.0f); // new end point, same step
     model.processMono (x.data(), length / 2 - 1);
     EXPECT_GT (model.getLevelGain(), midway);
     model.processMono (x.data(), 1);
@@ -327,8 +327,8 @@ TEST (DspRamps, BandRampCarriesTheSummedStepsWithoutSnapping)
     const int length = band.getCoefficientRampLength();
     std::vector<float> x (4 * (size_t) length, 0.0f);
 
-    model.setParameter (3, 0.9f);
-    model.updateParameter (3);
+    model.setParameter (ModelParameterIndex::freqLevel3, 0.9f);
+    model.updateParameter (ModelParameterIndex::freqLevel3);
     const BiquadCoefficients start = band.getCurrentCoefficients();
     const BiquadCoefficients firstTarget = band.getTargetCoefficients();
     EXPECT_NE (start.b0, firstTarget.b0);
@@ -338,8 +338,8 @@ TEST (DspRamps, BandRampCarriesTheSummedStepsWithoutSnapping)
     const BiquadCoefficients midway = band.getCurrentCoefficients();
     EXPECT_NEAR (midway.b0, (start.b0 + firstTarget.b0) / 2.0, 1.0e-9);
 
-    model.setParameter (3, 0.1f);
-    model.updateParameter (3);
+    model.setParameter (ModelParameterIndex::freqLevel3, 0.1f);
+    model.updateParameter (ModelParameterIndex::freqLevel3);
     const BiquadCoefficients target = band.getTargetCoefficients();
 
     double expected[5] = { midway.b0, midway.b1, midway.b2, midway.a1, midway.a2 };
@@ -370,7 +370,7 @@ TEST (DspRamps, UpdateAllRampsUnlessResetFirst)
     prepareModel (model, 48000.0f, 512);
     const auto identity = model.getBand (3).getCurrentCoefficients();
 
-    model.setParameter (4, 1.0f);
+    model.setParameter (ModelParameterIndex::freqLevel4, 1.0f);
     model.updateAll();
     EXPECT_EQ (model.getBand (3).getCurrentCoefficients().b0, identity.b0);
     EXPECT_NE (model.getBand (3).getTargetCoefficients().b0, identity.b0);

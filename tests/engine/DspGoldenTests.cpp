@@ -161,7 +161,7 @@ void applyRandomEvent (ModelPair& models, juce::Random& random, float& sampleRat
     }
     else if (event == 7)
     {
-        models.setParameter (8, random.nextFloat()); // moves the end of a running level ramp only
+        models.setParameter (ModelParameterIndex::level, random.nextFloat()); // moves the end of a running level ramp only
     }
     else if (event < 10)
     {
@@ -186,8 +186,8 @@ void applyRandomEvent (ModelPair& models, juce::Random& random, float& sampleRat
         sampleRate = rates[random.nextInt (5)];
         models.prepare (sampleRate, random.nextInt (900) + 1, random.nextBool());
         models.reset();
-        models.setParameter (0, 1.0f);
-        for (int k = 1; k <= 8; ++k)
+        models.setParameter (ModelParameterIndex::onBypass, 1.0f);
+        for (int k = ModelParameterIndex::freqLevel1; k <= ModelParameterIndex::level; ++k)
             models.setParameter (k, random.nextFloat());
         models.updateAll();
     }
@@ -223,8 +223,8 @@ TEST_P (DspGolden, EngineModelsMatchTheReferenceBitForBit)
     float sampleRate = c.sampleRate;
     models.prepare (sampleRate, 512, true);
     models.reset();
-    models.setParameter (0, 1.0f);
-    for (int k = 1; k <= 8; ++k)
+    models.setParameter (ModelParameterIndex::onBypass, 1.0f);
+    for (int k = ModelParameterIndex::freqLevel1; k <= ModelParameterIndex::level; ++k)
         models.setParameter (k, 0.5f);
     models.updateAll();
 

@@ -34,10 +34,10 @@ void prepareModel (Model& model, float sampleRate, float bandValue)
     model.setSampleRate (sampleRate);
     model.setBlockSize (512, true);
     model.reset();
-    model.setParameter (0, 1.0f);
-    for (int k = 1; k <= 7; ++k)
+    model.setParameter (ModelParameterIndex::onBypass, 1.0f);
+    for (int k = ModelParameterIndex::freqLevel1; k <= ModelParameterIndex::freqLevel7; ++k)
         model.setParameter (k, bandValue);
-    model.setParameter (8, 0.5f);
+    model.setParameter (ModelParameterIndex::level, 0.5f);
     model.updateAll();
 }
 
@@ -113,10 +113,10 @@ TEST (DspLowSampleRates, EveryVoicingStaysFiniteBoundedAndFallsSilent)
                 if (setting == Setting::topBandNudged)
                 {
                     // A live change: the band ramps towards its new design.
-                    model->setParameter (7, 0.51f);
-                    model->updateParameter (7);
-                    golden->setParameter (7, 0.51f);
-                    golden->updateParameter (7);
+                    model->setParameter (ModelParameterIndex::freqLevel7, 0.51f);
+                    model->updateParameter (ModelParameterIndex::freqLevel7);
+                    golden->setParameter (ModelParameterIndex::freqLevel7, 0.51f);
+                    golden->updateParameter (ModelParameterIndex::freqLevel7);
                 }
 
                 const auto secondsToSamples = [sampleRate] (double seconds) { return (size_t) (seconds * sampleRate); };
@@ -168,10 +168,10 @@ TEST (DspLowSampleRates, BandAtOrAboveHalfTheRatePassesTheSignalWhateverItsGain)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << "voicing " << c.voicing << " at " << c.sampleRate << " Hz, band " << c.band + 1);
+        SCOPED_TRACE (testing::Message() << "voicing " << c.voicing << " at " << c.sampleRate << " Hz, band " << ModelParameterIndex::freqLevel1 + c.band);
         auto model = makeModel (c.voicing);
         prepareModel (*model, c.sampleRate, 0.5f);
-        model->setParameter (c.band + 1, 1.0f);
+        model->setParameter (ModelParameterIndex::freqLevel1 + c.band, 1.0f);
         model->updateAll(); // without a reset: the band would ramp towards a +15 dB design
         EXPECT_TRUE (isIdentity (model->getBand (c.band).getTargetCoefficients()));
 
@@ -189,8 +189,8 @@ TEST (DspLowSampleRates, BandAtOrAboveHalfTheRatePassesTheSignalWhateverItsGain)
         {
             if (block % 4 == 1)
             {
-                model->setParameter (c.band + 1, moves[(block / 4) % 4]);
-                model->updateParameter (c.band + 1);
+                model->setParameter (ModelParameterIndex::freqLevel1 + c.band, moves[(block / 4) % 4]);
+                model->updateParameter (ModelParameterIndex::freqLevel1 + c.band);
             }
             model->processStereo (outLeft.data() + start, outRight.data() + start, 512);
         }

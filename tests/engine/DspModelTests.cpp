@@ -1,3 +1,4 @@
+#include "engine/ParameterIndices.h"
 #include "engine/dsp/BossGE7.h"
 #include "engine/dsp/BossGE7B.h"
 #include "engine/dsp/BossGEB7.h"
@@ -17,9 +18,9 @@ void prepareModel (SevenBandEqModel& model, float sampleRate, int blockSize, flo
     model.setSampleRate (sampleRate);
     model.setBlockSize (blockSize, true);
     model.reset();
-    model.setParameter (0, onValue);
-    for (int k = 1; k <= 8; ++k)
-        model.setParameter (k, bandAndLevelValues[(size_t) k - 1]);
+    model.setParameter (ModelParameterIndex::onBypass, onValue);
+    for (int k = ModelParameterIndex::freqLevel1; k <= ModelParameterIndex::level; ++k)
+        model.setParameter (k, bandAndLevelValues[(size_t) (k - ModelParameterIndex::freqLevel1)]);
     model.updateAll();
 }
 
@@ -73,8 +74,8 @@ TEST (DspModel, NamesAndDefaults)
         for (int i = 0; i < 9; ++i)
         {
             EXPECT_STREQ (model.getParameterName (i), names[m][i]);
-            EXPECT_EQ (model.getParameter (i), i == 0 ? 1.0f : 0.5f);
-            EXPECT_EQ (model.getDefaultParameterValue (i), i == 0 ? 1.0f : 0.5f);
+            EXPECT_EQ (model.getParameter (i), i == ModelParameterIndex::onBypass ? 1.0f : 0.5f);
+            EXPECT_EQ (model.getDefaultParameterValue (i), i == ModelParameterIndex::onBypass ? 1.0f : 0.5f);
         }
         EXPECT_STREQ (model.getParameterName (9), "");
         EXPECT_EQ (model.getDefaultParameterValue (9), 0.0f);
@@ -168,8 +169,8 @@ TEST (DspModel, FadeOutEndsDryWithClearHistories)
         auto warmUpLeft = noise (block, 7), warmUpRight = noise (block, 70);
         processBlock (model, stereo, warmUpLeft, warmUpRight);
 
-        model.setParameter (0, 0.0f);
-        model.updateParameter (0);
+        model.setParameter (ModelParameterIndex::onBypass, 0.0f);
+        model.updateParameter (ModelParameterIndex::onBypass);
         EXPECT_EQ (model.getBypassState(), 3);
         const size_t fadeLength = (size_t) model.getBypassFadeLength();
 
@@ -193,8 +194,8 @@ TEST (DspModel, FadeOutEndsDryWithClearHistories)
         prepareModel (fresh, fs, (int) block, 0.0f, colouring);
         for (SevenBandEqModel* m : { static_cast<SevenBandEqModel*> (&model), static_cast<SevenBandEqModel*> (&fresh) })
         {
-            m->setParameter (0, 1.0f);
-            m->updateParameter (0);
+            m->setParameter (ModelParameterIndex::onBypass, 1.0f);
+            m->updateParameter (ModelParameterIndex::onBypass);
             EXPECT_EQ (m->getBypassState(), 1);
         }
 
@@ -214,13 +215,13 @@ TEST (DspModel, ReversedFadeContinuesFromItsWeights)
     prepareModel (model, 44100.0f, 512, 1.0f, colouring);
     const int fadeLength = 198;
 
-    model.setParameter (0, 0.0f);
-    model.updateParameter (0);
+    model.setParameter (ModelParameterIndex::onBypass, 0.0f);
+    model.updateParameter (ModelParameterIndex::onBypass);
     auto x = noise (50, 10);
     model.processMono (x.data(), 50); // a quarter of the way out
 
-    model.setParameter (0, 1.0f);
-    model.updateParameter (0);
+    model.setParameter (ModelParameterIndex::onBypass, 1.0f);
+    model.updateParameter (ModelParameterIndex::onBypass);
     EXPECT_EQ (model.getBypassState(), 1);
 
     // Back in after the 50 steps it took to get here, not a whole fade.
@@ -238,8 +239,8 @@ TEST (DspModel, LongerBlockThanPreparedGrowsTheDryCopies)
     EXPECT_EQ (model.getBlockSize(), 256);
 
     // A fade uses the dry copies over the whole block.
-    model.setParameter (0, 0.0f);
-    model.updateParameter (0);
+    model.setParameter (ModelParameterIndex::onBypass, 0.0f);
+    model.updateParameter (ModelParameterIndex::onBypass);
     auto left = noise (1000, 12), right = noise (1000, 13);
     model.processStereo (left.data(), right.data(), 1000);
     EXPECT_EQ (model.getBlockSize(), 1000);
@@ -254,8 +255,8 @@ TEST (DspModel, LongerBlockThanPreparedGrowsTheDryCopies)
     model.setBlockSize (4000, false);
     EXPECT_GE (model.getAllocatedDryCopyLength(), 4000);
 
-    model.setParameter (0, 1.0f);
-    model.updateParameter (0);
+    model.setParameter (ModelParameterIndex::onBypass, 1.0f);
+    model.updateParameter (ModelParameterIndex::onBypass);
     std::vector<float> l (4000, 0.1f), r (4000, 0.1f);
     model.processStereo (l.data(), r.data(), 4000);
     EXPECT_EQ (model.getBlockSize(), 4000);
@@ -282,8 +283,8 @@ TEST (DspModel, NonFiniteInputDoesNotPoisonLaterBlocks)
                 for (SevenBandEqModel* m : { static_cast<SevenBandEqModel*> (&model), static_cast<SevenBandEqModel*> (&reference) })
                 {
                     prepareModel (*m, 48000.0f, 256, onValue, colouring);
-                    m->setParameter (0, 1.0f);
-                    m->updateParameter (0);
+                    m->setParameter (ModelParameterIndex::onBypass, 1.0f);
+                    m->updateParameter (ModelParameterIndex::onBypass);
                 }
 
                 auto left = noise (256, 15), right = noise (256, 16);

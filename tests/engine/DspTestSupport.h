@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ParameterIndices.h"
 #include "engine/dsp/BossGE7.h"
 #include "engine/dsp/BossGE7B.h"
 #include "engine/dsp/BossGEB7.h"
