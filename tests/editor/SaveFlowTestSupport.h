@@ -84,12 +84,18 @@ protected:
         pump (300);
     }
 
-    // Types a name into the file-name box, waits for the browser's timer, then presses OK.
+    // Types a name into the file-name box, waits until the browser's timer has turned OK on,
+    // then presses it and waits until the save has been answered (the browser closed, or a
+    // prompt or the alert shown). Waiting on the outcome, not on a fixed time, keeps this
+    // right on a loaded machine.
     void typeAndSave (const juce::String& name)
     {
         nameBox().setText (name, true);
         pump (300);
-        browserButton ("OK").triggerClick();
+        auto& ok = browserButton ("OK");
+        EXPECT_TRUE (pumpUntil ([&ok] { return ok.isEnabled(); }, 5000)) << "OK stayed off for " << name;
+        ok.triggerClick();
+        pumpUntil ([this] { return ! browser().isVisible() || browserPrompt().isVisible() || alert().isVisible(); }, 5000);
         pump (60);
     }
 
@@ -100,7 +106,10 @@ protected:
         pump (60);
         directChild<juce::TextEditor> (newFolderDialog(), "textEditor_")->setText (name, true);
         pump (300);
-        directChild<juce::Button> (newFolderDialog(), "OK")->triggerClick();
+        auto& ok = *directChild<juce::Button> (newFolderDialog(), "OK");
+        EXPECT_TRUE (pumpUntil ([&ok] { return ok.isEnabled(); }, 5000)) << "OK stayed off for " << name;
+        ok.triggerClick();
+        pumpUntil ([this] { return ! newFolderDialog().isVisible(); }, 5000);
         pump (60);
     }
 
