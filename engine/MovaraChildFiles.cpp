@@ -2,6 +2,12 @@
 
 namespace MovaraChildFiles
 {
+juce::String withPlatformSeparators (const juce::String& path)
+{
+    const auto separator = juce::File::getSeparatorChar();
+    return path.replaceCharacter ('\\', separator).replaceCharacter ('/', separator);
+}
+
 juce::File childOf (const juce::File& folder, const juce::String& name)
 {
     if (folder == juce::File())
@@ -30,9 +36,7 @@ juce::File descendantOf (const juce::File& folder, const juce::String& relativeP
 
 juce::File atStoredPath (const juce::File& folder, const juce::String& storedPath)
 {
-    const auto separator = juce::File::getSeparatorChar();
-    const auto converted = descendantOf (folder, storedPath.replaceCharacter ('\\', separator)
-                                                     .replaceCharacter ('/', separator));
+    const auto converted = descendantOf (folder, withPlatformSeparators (storedPath));
 
     if (! storedPath.containsChar ('\\') || converted.exists())
         return converted;

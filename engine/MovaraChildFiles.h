@@ -8,6 +8,10 @@
 // name here.
 namespace MovaraChildFiles
 {
+// The text with "/" and "\" both turned into the platform's separator: preset paths saved on
+// another system may carry either.
+juce::String withPlatformSeparators (const juce::String& path);
+
 // The folder's child of this name. Only "." and ".." keep their meaning; every other
 // character ("~", "\", "%", "$", spaces at either end) belongs to the name. An empty folder
 // gives an empty File.

@@ -29,7 +29,8 @@ inline int numStoredValues (const PondrelTX5148AudioProcessor& p)
 }
 
 // A program's name: the preset file's name without folders and extension. Paths from a
-// project saved on Windows carry "\", so both separators count. The path is resolved
+// project saved on Windows carry "\", so both separators count, and every part is a name (a
+// leading "~" included). The path is resolved
 // against a detached copy of the preset root, which names the empty path after the root
 // without asking the system where the documents folder is.
 juce::String nameForPresetPath (const juce::String& presetPath);

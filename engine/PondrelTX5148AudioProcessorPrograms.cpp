@@ -1,6 +1,5 @@
 // The twelve programs: selecting one, their names, and the per-setting values and preset paths
 // of the current program that the editor works with.
-#include "engine/MovaraChildFiles.h"
 #include "engine/PatchXmlProgramAccess.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/ScopedBulkChange.h"
@@ -51,11 +50,8 @@ const juce::String PondrelTX5148AudioProcessor::getProgramName (int index)
     if (! isProgram (index))
         return {};
 
-    static const juce::File detachedRoot ("/Movara/Presets/PondrelTX5148");
-
     const auto& slot = programs[index];
-    const auto path = slot.presetPath[activeSetting (slot)].replaceCharacter ('\\', '/').replaceCharacter ('/', juce::File::getSeparatorChar());
-    return MovaraChildFiles::descendantOf (detachedRoot, path).getFileNameWithoutExtension();
+    return nameForPresetPath (slot.presetPath[activeSetting (slot)]);
 }
 
 void PondrelTX5148AudioProcessor::changeProgramName (int, const juce::String&)

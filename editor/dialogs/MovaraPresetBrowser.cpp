@@ -58,12 +58,6 @@ juce::File MovaraPresetBrowser::typedFile() const
     // As the chooser does: no name means the folder itself, and a path from the top is taken
     // as it is. Anything else is a name (or names divided by the separator) in the folder:
     // the chooser's own getChildFile would read a leading "~" as a home folder.
-    if (text.isEmpty())
-        return folder;
-
-    if (text.startsWith (juce::File::getSeparatorString()))
-        return juce::File (text);
-
     return MovaraChildFiles::descendantOf (folder, text);
 }
 

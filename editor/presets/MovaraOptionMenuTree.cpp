@@ -35,7 +35,7 @@ MovaraOptionMenuTree::~MovaraOptionMenuTree()
 
 void MovaraOptionMenuTree::setRootFolder (const juce::String& path)
 {
-    const auto converted = PresetFileAccess::withPlatformSeparators (path);
+    const auto converted = MovaraChildFiles::withPlatformSeparators (path);
     const auto root = PresetFileAccess::fileFromFullPath (converted);
 
     // Item paths are built from the root's normalised form; a stored root with a trailing
@@ -60,7 +60,7 @@ bool MovaraOptionMenuTree::applyCurrentPath (const juce::String& path)
     if (rescan())
         return true;
 
-    currentPath_ = PresetFileAccess::withPlatformSeparators (path);
+    currentPath_ = MovaraChildFiles::withPlatformSeparators (path);
     return false;
 }
 

@@ -42,12 +42,6 @@ bool isRegularFile (const juce::File& file)
 #endif
 }
 
-juce::String withPlatformSeparators (const juce::String& path)
-{
-    const auto separator = juce::File::getSeparatorChar();
-    return path.replaceCharacter ('\\', separator).replaceCharacter ('/', separator);
-}
-
 juce::File fileFromFullPath (const juce::String& path)
 {
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))

@@ -14,10 +14,6 @@ namespace PresetFileAccess
 // A preset holds ten values; anything larger is not a preset and is not parsed.
 constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
 
-// The text with "/" and "\" both turned into the platform's separator: preset paths saved
-// on another system may carry either.
-juce::String withPlatformSeparators (const juce::String& path);
-
 // A File for an absolute path; an empty File for an empty or relative one (JUCE's File
 // cannot make sense of a relative path without a folder to start from).
 juce::File fileFromFullPath (const juce::String& path);
