@@ -2,6 +2,7 @@
 // editor. The audio path, the programs and the saved state live in files of their own beside it.
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "editor/PondrelTX5148AudioProcessorEditor.h"
+#include "engine/RealtimeTimerStart.h"
 
 #include <cmath>
 
@@ -65,6 +66,10 @@ PondrelTX5148AudioProcessor::PondrelTX5148AudioProcessor()
     addBand ("Ptx8_001000", "level", levelParameter);
 
     initialisePrograms();
+
+    // Hosts create instances on the message thread; preparation does this again where it runs
+    // there, in case a host created this one elsewhere.
+    RealtimeTimerStart::prepareOnMessageThread();
 }
 
 PondrelTX5148AudioProcessor::~PondrelTX5148AudioProcessor()
@@ -205,19 +210,17 @@ void PondrelTX5148AudioProcessor::handleParameterChange (int index, float value)
 
     if (ParameterIndex::isBandOrLevel (index))
     {
-        if (prepared)
-        {
-            // The audio thread owns the models now: it hands the value on at its next block,
-            // and recalculates it in the target model when live. Both in one step, so that the
-            // change falls wholly before or wholly after a type switch requested meanwhile.
-            const auto recalculate = liveUpdates ? ModelChangeHandOver::recalculateBit (index) : 0u;
-            modelChanges.addChanges (ModelChangeHandOver::valueBit (index) | recalculate);
-        }
-        else
-        {
+        // Every band and level change also travels to the audio thread, which hands the value
+        // to the models and recalculates it in the target model at its next block. Noted after
+        // the value is stored, so that whichever comes later, a syncDsp reading the parameters
+        // or this note, brings the models to the value.
+        modelChanges.addChanges (ModelChangeHandOver::valueBit (index));
+
+        // Before the first preparation nothing processes the models: the value goes straight to
+        // them, and the preparation recalculates everything.
+        if (! prepared)
             for (int model = 0; model < numModels; ++model)
                 getModel (model)->setParameter (toModelParameterIndex (index), getParameterAt (index)->getValue());
-        }
     }
 
     applyLiveParameterChange (index);
@@ -225,21 +228,19 @@ void PondrelTX5148AudioProcessor::handleParameterChange (int index, float value)
 
 void PondrelTX5148AudioProcessor::applyLiveParameterChange (int index)
 {
-    if (! liveUpdates)
+    if (index != ParameterIndex::equalizerType || ! liveUpdates)
         return;
 
-    if (index == ParameterIndex::equalizerType)
-    {
-        // A burst of type changes ends in one switch, typeSwitchDelayMs after the last of them.
-        lastTypeChangeMs = juce::Time::getMillisecondCounter();
-        startTimer (typeSwitchDelayMs);
-    }
-    else if (ParameterIndex::isBandOrLevel (index) && ! prepared)
-    {
-        // Once prepared, the recalculation travels with the value (handleParameterChange).
-        if (auto* model = getModel (targetModel))
-            model->updateParameter (toModelParameterIndex (index));
-    }
+    // A burst of type changes ends in one switch, typeSwitchDelayMs after the last of them. From
+    // the audio thread this takes JUCE's timer lock, briefly; the timer's thread and list were
+    // made ready on the message thread (RealtimeTimerStart), so nothing is allocated here.
+    startTypeTimer();
+}
+
+void PondrelTX5148AudioProcessor::startTypeTimer()
+{
+    lastTypeChangeMs = juce::Time::getMillisecondCounter();
+    startTimer (typeSwitchDelayMs);
 }
 
 //==============================================================================

@@ -73,6 +73,8 @@ public:
     using juce::AudioProcessor::getParameterName;
     void handleParameterChange (int index, float value);
     void applyLiveParameterChange (int index);
+    // Restarts the 50 ms countdown to the model switch (any thread).
+    void startTypeTimer();
 
     // Per-setting operations of the current program, for the editor.
     void setCurrentPresetPath (const juce::String& path);
@@ -143,6 +145,11 @@ public:
     std::atomic<bool> crossfadeActive { false };
     float crossfade = 1.0f;
     float crossfadeStep = 0.0f;
+    // Per model, the band and level values (ModelChangeHandOver::valueBit) that it holds but
+    // has not recalculated: only the target model recalculates, and a model that becomes the
+    // target again without being reset (a crossfade turned round, a switch back before any
+    // block) catches up on them.
+    uint32_t unrecalculatedValues[numModels] {};
 
     std::atomic<bool> presetChanged { false };
     std::atomic<bool> valuesChanged { false };
@@ -174,6 +181,8 @@ private:
     void applyModelChanges();
     // Hands the changes to the models: values from valuesOrNull, or the parameters' own when null.
     void applyChanges (uint32_t changes, const float* valuesOrNull);
+    // Recalculates in the target model every value it holds but has not recalculated.
+    void recalculateTarget();
     void makeSwitch (int32_t requested);
 
     // Which models a block runs, read once at its start, as one pass over the whole block would.

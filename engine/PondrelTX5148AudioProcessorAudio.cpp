@@ -2,6 +2,7 @@
 // band, level and type changes handed over to the audio thread, and processBlock with its
 // sections, the model crossfade and the on/off ramp.
 #include "engine/PondrelTX5148AudioProcessor.h"
+#include "engine/RealtimeTimerStart.h"
 #include "engine/dsp/FiniteSamples.h"
 
 namespace
@@ -57,6 +58,8 @@ void PondrelTX5148AudioProcessor::prepareToPlay (double sampleRateHz, int sample
     for (int model = 0; model < numModels; ++model)
         getModel (model)->setBlockSize (blockSize, grew);
 
+    RealtimeTimerStart::prepareOnMessageThread();
+
     syncDsp();
     prepared = true;
 }
@@ -81,10 +84,14 @@ void PondrelTX5148AudioProcessor::syncDsp()
     crossfade = 1.0f;
     crossfadeStep = 0.0f;
 
-    currentModel = targetModel = equalizerTypeParameter->getIndex();
+    const auto type = equalizerTypeParameter->getIndex();
+    currentModel = targetModel = type;
 
     for (int model = 0; model < numModels; ++model)
         getModel (model)->reset();
+
+    for (auto& values : unrecalculatedValues)
+        values = 0;
 
     for (int model = 0; model < numModels; ++model)
         getModel (model)->setParameter (ModelParameterIndex::onBypass, 1.0f);
@@ -97,6 +104,12 @@ void PondrelTX5148AudioProcessor::syncDsp()
         getModel (model)->updateAll();
 
     liveUpdates = true;
+
+    // A type change that landed after the type was read above, while liveUpdates was still
+    // off, started no timer: start it now, as the change itself would have. Band and level
+    // changes need nothing of the kind: their notes reach the next block (applyModelChanges).
+    if (equalizerTypeParameter->getIndex() != type)
+        startTypeTimer();
 }
 
 //==============================================================================
@@ -108,11 +121,13 @@ void PondrelTX5148AudioProcessor::applyModelChanges()
     if (modelChanges.take (request, changesAfter))
     {
         applyChanges (request.changesBefore, request.valuesBefore);
+        recalculateTarget();
         applyChanges (request.valuesBetween, request.valuesAtSwitch);
         makeSwitch (request.model);
     }
 
     applyChanges (changesAfter, nullptr);
+    recalculateTarget();
 }
 
 void PondrelTX5148AudioProcessor::applyChanges (uint32_t changes, const float* valuesOrNull)
@@ -122,17 +137,31 @@ void PondrelTX5148AudioProcessor::applyChanges (uint32_t changes, const float* v
 
     for (int index = ParameterIndex::freqLevel1; index <= ParameterIndex::level; ++index)
     {
-        if ((changes & ModelChangeHandOver::valueBit (index)) != 0)
-        {
-            const auto value = valuesOrNull != nullptr ? valuesOrNull[index] : getParameterAt (index)->getValue();
-            for (int model = 0; model < numModels; ++model)
-                getModel (model)->setParameter (toModelParameterIndex (index), value);
-        }
+        const auto bit = ModelChangeHandOver::valueBit (index);
+        if ((changes & bit) == 0)
+            continue;
 
-        if ((changes & ModelChangeHandOver::recalculateBit (index)) != 0)
-            if (auto* model = getModel (targetModel))
-                model->updateParameter (toModelParameterIndex (index));
+        const auto value = valuesOrNull != nullptr ? valuesOrNull[index] : getParameterAt (index)->getValue();
+        for (int model = 0; model < numModels; ++model)
+        {
+            getModel (model)->setParameter (toModelParameterIndex (index), value);
+            unrecalculatedValues[model] |= bit;
+        }
     }
+}
+
+void PondrelTX5148AudioProcessor::recalculateTarget()
+{
+    const auto target = targetModel.load();
+    auto* model = getModel (target);
+    if (model == nullptr || unrecalculatedValues[target] == 0)
+        return;
+
+    for (int index = ParameterIndex::freqLevel1; index <= ParameterIndex::level; ++index)
+        if ((unrecalculatedValues[target] & ModelChangeHandOver::valueBit (index)) != 0)
+            model->updateParameter (toModelParameterIndex (index));
+
+    unrecalculatedValues[target] = 0;
 }
 
 void PondrelTX5148AudioProcessor::makeSwitch (int32_t requested)
@@ -147,7 +176,8 @@ void PondrelTX5148AudioProcessor::makeSwitch (int32_t requested)
         // Back to the model that is fading out: it still runs with intact state, so the running
         // fade is turned round from the mix it has reached instead of resetting a model that is
         // being heard and running it twice per block. Swapping the roles with the weight
-        // mirrored keeps the mix where it stands.
+        // mirrored keeps the mix where it stands. The values it missed while it faded out are
+        // recalculated at the end of applyModelChanges, so it ramps to them.
         currentModel = targetModel.load();
         targetModel = requested;
         crossfade = 1.0f - crossfade;
@@ -159,6 +189,7 @@ void PondrelTX5148AudioProcessor::makeSwitch (int32_t requested)
     crossfadeStep = -invRampLength;
     incoming->reset();
     incoming->updateAll();
+    unrecalculatedValues[requested] = 0;
     crossfadeActive = true;
 }
 

@@ -8,7 +8,7 @@ namespace
 {
 using HandOver = ModelChangeHandOver;
 
-uint32_t change (int index) { return HandOver::valueBit (index) | HandOver::recalculateBit (index); }
+uint32_t change (int index) { return HandOver::valueBit (index); }
 
 float valueOf (int index) { return 0.1f * (float) index; }
 } // namespace
@@ -75,9 +75,8 @@ TEST (ModelChangeHandOver, SecondSwitchBeforeAnyBlockKeepsTheValuesBetween)
     // The old target still gets the first change with its value then.
     EXPECT_EQ (made.changesBefore, change (3));
     EXPECT_EQ (made.valuesBefore[3], 0.25f);
-    // The changes between reach the models' values only: their recalculation belonged to a
-    // model that never sounded.
-    EXPECT_EQ (made.valuesBetween, HandOver::valueBit (3) | HandOver::valueBit (6));
+    // The changes between come with their values at the last switch.
+    EXPECT_EQ (made.valuesBetween, change (3) | change (6));
     EXPECT_EQ (made.valuesAtSwitch[3], 0.75f);
     EXPECT_EQ (made.valuesAtSwitch[6], 0.75f);
     EXPECT_EQ (after, 0u);
@@ -97,4 +96,30 @@ TEST (ModelChangeHandOver, ClearDropsChangesAndAWaitingSwitch)
     EXPECT_FALSE (handOver.hasWaitingSwitch());
     EXPECT_FALSE (handOver.take (made, after));
     EXPECT_EQ (after, 0u);
+}
+
+TEST (ModelChangeHandOver, ClearWhileASwitchIsWrittenCancelsIt)
+{
+    // A bulk change brings the models in line while the timer is writing a request with the
+    // model and values it read before: that request must never be carried out.
+    HandOver handOver;
+    HandOver::Switch made;
+    uint32_t after = 0;
+
+    handOver.addChanges (change (3));
+    const auto requested = handOver.requestSwitch (2, [&] (int index) {
+        handOver.clear();
+        handOver.addChanges (change (5)); // made after the bulk change: it stays
+        return valueOf (index);
+    });
+
+    EXPECT_FALSE (requested) << "the timer must ask again with the values after the bulk change";
+    EXPECT_FALSE (handOver.hasWaitingSwitch());
+    EXPECT_FALSE (handOver.take (made, after));
+    EXPECT_EQ (after, change (5));
+
+    // Asked again, it goes through as usual.
+    ASSERT_TRUE (handOver.requestSwitch (1, valueOf));
+    ASSERT_TRUE (handOver.take (made, after));
+    EXPECT_EQ (made.model, 1);
 }

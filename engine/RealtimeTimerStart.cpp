@@ -1,0 +1,35 @@
+#include "engine/RealtimeTimerStart.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+
+namespace RealtimeTimerStart
+{
+namespace
+{
+// Running timers the list has room for: a session's instances and their open editors, with
+// their dialogs, menus and text boxes, stay well below this.
+constexpr int reservedTimers = 256;
+
+struct IdleTimer : juce::Timer
+{
+    void timerCallback() override {}
+};
+} // namespace
+
+void prepareOnMessageThread()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || ! messageManager->isThisTheMessageThread())
+        return;
+
+    // JUCE's list keeps its capacity when timers stop, so starting this many at once leaves
+    // room for them later. An hour's period: none of them ever fires.
+    std::array<IdleTimer, reservedTimers> timers;
+    for (auto& timer : timers)
+        timer.startTimer (60 * 60 * 1000);
+    for (auto& timer : timers)
+        timer.stopTimer();
+}
+} // namespace RealtimeTimerStart
