@@ -216,6 +216,55 @@ TEST (ProcessorRealtime, ProcessBlockNeitherAllocatesNorLocksOncePrepared)
     }
 }
 
+TEST (ProcessorRealtime, ParameterChangesOnTheAudioThreadNeverAllocate)
+{
+    // Host automation arrives on the audio thread, outside processBlock: JUCE stores the value
+    // and calls the processor's listener, which is counted here. Band, level and on/off changes
+    // neither allocate nor lock. A type change restarts the switch timer: JUCE takes its timer
+    // lock and wakes its timer thread (a second, brief mutex), and allocates nothing, also as
+    // the first timer start of the process.
+    PondrelTX5148AudioProcessor p;
+    p.prepareToPlay (testSampleRate, testBlockSize);
+
+    struct Change
+    {
+        const char* what;
+        int index;
+        float value;
+        int maxLocks;
+    };
+    const Change changes[] = {
+        { "band", ParameterIndex::freqLevel5, 0.8f, 0 },
+        { "level", ParameterIndex::level, 0.2f, 0 },
+        { "on/off", ParameterIndex::onBypass, 0.0f, 0 },
+        { "type, first timer start", ParameterIndex::equalizerType, 1.0f, 2 },
+        { "type, timer running", ParameterIndex::equalizerType, 0.5f, 2 },
+    };
+
+    for (const auto& change : changes)
+    {
+        Counts counts;
+        std::thread audio ([&] {
+            p.getParameters()[change.index]->setValue (change.value);
+            allocationCount = lockCount = 0;
+            countingArmed = true;
+            p.parameterValueChanged (change.index, change.value);
+            countingArmed = false;
+            counts = { allocationCount, lockCount };
+        });
+        audio.join();
+
+        SCOPED_TRACE (change.what);
+        EXPECT_EQ (counts.allocations, 0);
+#if PONDREL_COUNT_LOCKS
+        EXPECT_LE (counts.locks, change.maxLocks);
+#endif
+    }
+
+    EXPECT_TRUE (p.isTimerRunning());
+    p.stopTimer();
+}
+
 //==============================================================================
 // Blocks on one thread, host automation on another, editor changes, timers and bulk changes on
 // the message thread, all at once. Run under ThreadSanitizer to prove the hand-over race-free.

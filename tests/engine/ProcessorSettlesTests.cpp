@@ -1,0 +1,260 @@
+// Whatever order band, level and type changes, timer callbacks, blocks and bulk changes come in,
+// and from whichever threads: once the type timer has fired and ramps and crossfades have run
+// out, the processor sounds exactly as a fresh one prepared with the same parameter values.
+#include "ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace ProcessorTestSupport;
+
+namespace
+{
+constexpr int blockSize = 256;
+
+struct Timing
+{
+    double settleSeconds = 0.5;  // ramps, fades and the filters' memory of the past run out
+    double compareSeconds = 0.5; // then both processors hear the same noise
+};
+
+void prepare (PondrelTX5148AudioProcessor& p, double rate)
+{
+    p.setPlayConfigDetails (2, 2, rate, blockSize);
+    p.prepareToPlay (rate, blockSize);
+}
+
+// The type timer fires (on this, the message thread) and blocks run after it.
+void letTheTimerFire (PondrelTX5148AudioProcessor& p)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    while (p.isTimerRunning() && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    ASSERT_FALSE (p.isTimerRunning());
+}
+
+std::vector<std::vector<float>> stereoNoise (double rate, double seconds, int seed)
+{
+    const auto length = (int) (rate * seconds);
+    return { noise (length, seed), noise (length, seed + 1) };
+}
+
+// The largest difference between what p plays and what a fresh processor with p's parameter
+// values plays, once p has settled.
+float differenceFromFresh (PondrelTX5148AudioProcessor& p, double rate, Timing timing = {})
+{
+    letTheTimerFire (p);
+    runProcessor (p, stereoNoise (rate, timing.settleSeconds, 1), blockSize);
+
+    PondrelTX5148AudioProcessor fresh;
+    for (int i = 0; i < ParameterIndex::count; ++i)
+        fresh.getParameters()[i]->setValue (p.getParameters()[i]->getValue());
+    prepare (fresh, rate);
+
+    // The fresh one starts from silence, p from its past: compare once that has died away.
+    const auto input = stereoNoise (rate, 2 * timing.compareSeconds, 3);
+    const auto heard = runProcessor (p, input, blockSize);
+    const auto expected = runProcessor (fresh, input, blockSize);
+
+    float worst = 0.0f;
+    for (size_t ch = 0; ch < heard.size(); ++ch)
+        for (size_t i = heard[ch].size() / 2; i < heard[ch].size(); ++i)
+            worst = juce::jmax (worst, std::abs (heard[ch][i] - expected[ch][i]));
+    return worst;
+}
+
+constexpr float settledTolerance = 1.0e-4f;
+
+float typeValue (int model) { return 0.5f * (float) model; }
+
+void switchType (PondrelTX5148AudioProcessor& p, int model)
+{
+    setValue (p, ParameterIndex::equalizerType, typeValue (model));
+    ASSERT_TRUE (waitForSwitchRequest (p));
+}
+
+void processBlocks (PondrelTX5148AudioProcessor& p, double rate, int count)
+{
+    runProcessor (p, stereoNoise (rate, (double) (count * blockSize) / rate, 5), blockSize);
+}
+
+void moveBandsAndLevel (PondrelTX5148AudioProcessor& p, float offset)
+{
+    setValue (p, ParameterIndex::freqLevel3, 0.95f - offset);
+    setValue (p, ParameterIndex::freqLevel7, 0.05f + offset);
+    setValue (p, ParameterIndex::level, 0.85f - offset);
+}
+} // namespace
+
+//==============================================================================
+TEST (ProcessorSettles, FadeTurnedRoundRampsTheReturningModelToTheValuesItMissed)
+{
+    for (const double rate : { 44100.0, 96000.0 })
+        for (int from = 0; from < numModels; ++from)
+            for (int to = 0; to < numModels; ++to)
+            {
+                if (from == to)
+                    continue;
+
+                SCOPED_TRACE (juce::String (rate) + " Hz, " + juce::String (from) + " -> " + juce::String (to) + " and back");
+                PondrelTX5148AudioProcessor p;
+                setAudibleValues (p);
+                setValue (p, ParameterIndex::equalizerType, typeValue (from));
+                prepare (p, rate);
+
+                switchType (p, to);
+                processBlocks (p, rate, 1);
+                ASSERT_TRUE (p.crossfadeActive);
+
+                // Heard by the incoming model only, while the outgoing one fades out.
+                moveBandsAndLevel (p, 0.0f);
+                processBlocks (p, rate, 1);
+
+                switchType (p, from);
+                processBlocks (p, rate, 1);
+                EXPECT_EQ (p.targetModel.load(), from);
+
+                EXPECT_LT (differenceFromFresh (p, rate), settledTolerance);
+            }
+}
+
+TEST (ProcessorSettles, SwitchesWithNoBlockBetweenLoseNoChange)
+{
+    // Both timer callbacks fire before the next block, as when a host stops processing while
+    // its transport is stopped, with changes before, between and after them.
+    const std::vector<std::vector<int>> paths = { { 1, 0 }, { 2, 0 }, { 1, 2, 0 }, { 2, 1 }, { 1, 2 } };
+
+    for (const double rate : { 44100.0, 96000.0 })
+        for (const auto& path : paths)
+        {
+            SCOPED_TRACE (juce::String (rate) + " Hz, path of " + juce::String ((int) path.size()) + " ending at "
+                          + juce::String (path.back()));
+            PondrelTX5148AudioProcessor p;
+            setAudibleValues (p);
+            prepare (p, rate);
+            processBlocks (p, rate, 2);
+
+            // Nothing moves after the last switch, which would hide a change lost before it.
+            float offset = 0.0f;
+            for (const auto model : path)
+            {
+                moveBandsAndLevel (p, offset);
+                switchType (p, model);
+                offset += 0.2f;
+            }
+
+            EXPECT_LT (differenceFromFresh (p, rate), settledTolerance);
+        }
+}
+
+TEST (ProcessorSettles, ChangesRacingAProgramChangeAreNeverDropped)
+{
+    // Host automation on another thread changes the type and a band while the message thread
+    // switches programs. Whether a change lands before, during or after the program change, the
+    // parameters end with some values; the sound must follow them.
+    constexpr double rate = 48000.0;
+    constexpr int trials = 150;
+    const Timing quick { 0.1, 0.1 };
+
+    PondrelTX5148AudioProcessor p;
+    prepare (p, rate);
+
+    // Programs 1 and 2 hold voicings and band 3 values that the racing changes never set.
+    for (const auto& [program, type, band] : { std::tuple { 1, 0.0f, 0.1f }, std::tuple { 2, 0.5f, 0.2f } })
+        for (int setting = 0; setting < 2; ++setting)
+        {
+            p.programs[program].values[setting][ParameterIndex::equalizerType] = type;
+            p.programs[program].values[setting][ParameterIndex::freqLevel3] = band;
+            p.programs[program].values[setting][ParameterIndex::level] = 0.7f;
+        }
+
+    // The changes land at random moments across the program change's own duration.
+    const auto ticksPerProgramChange = [&p] {
+        const auto start = juce::Time::getHighResolutionTicks();
+        for (int i = 0; i < 8; ++i)
+            p.setCurrentProgram (1 + i % 2);
+        return (juce::Time::getHighResolutionTicks() - start) / 8;
+    }();
+
+    juce::Random random (5148);
+    int wrong = 0;
+
+    for (int trial = 0; trial < trials && wrong < 3; ++trial)
+    {
+        std::atomic<bool> ready { false };
+        std::atomic<bool> go { false };
+        const auto delayTicks = (juce::int64) ((double) ticksPerProgramChange * 1.2 * random.nextDouble());
+        const auto band = 0.6f + 0.3f * random.nextFloat();
+
+        std::thread automation ([&] {
+            ready = true;
+            while (! go.load())
+            {
+            }
+            const auto start = juce::Time::getHighResolutionTicks();
+            while (juce::Time::getHighResolutionTicks() - start < delayTicks)
+            {
+            }
+            setValue (p, ParameterIndex::equalizerType, 1.0f); // Wide
+            setValue (p, ParameterIndex::freqLevel3, band);
+        });
+
+        while (! ready.load())
+        {
+        }
+        go = true;
+        p.setCurrentProgram (1 + trial % 2);
+        automation.join();
+
+        const auto difference = differenceFromFresh (p, rate, quick);
+        if (difference >= settledTolerance)
+        {
+            ++wrong;
+            ADD_FAILURE() << "trial " << trial << ": type " << p.equalizerTypeParameter->getIndex() << " but model "
+                          << p.currentModel.load() << " sounds; off by " << difference;
+        }
+    }
+}
+
+TEST (ProcessorSettles, SwitchRequestWrittenAcrossABulkChangeIsNotCarriedOut)
+{
+    // The timer reads the type and values, then a program change delivered with an audio block
+    // runs on the audio thread before the timer has published its request: the request it then
+    // publishes holds what stood before the program change.
+    constexpr double rate = 48000.0;
+    PondrelTX5148AudioProcessor p;
+    for (int setting = 0; setting < 2; ++setting)
+    {
+        p.programs[1].values[setting][ParameterIndex::equalizerType] = typeValue (1);
+        p.programs[1].values[setting][ParameterIndex::freqLevel2] = 0.95f;
+    }
+    prepare (p, rate);
+
+    setValue (p, ParameterIndex::freqLevel2, 0.1f);
+    setValue (p, ParameterIndex::equalizerType, typeValue (2));
+    p.stopTimer();
+
+    // What the timer's callback does, with the program change forced into the middle of it.
+    bool programChanged = false;
+    const auto requested = p.modelChanges.requestSwitch (2, [&] (int index) {
+        const auto before = p.getParameters()[index]->getValue();
+        if (! programChanged)
+        {
+            programChanged = true;
+            std::thread audioThread ([&] { p.setCurrentProgram (1); });
+            audioThread.join();
+        }
+        return before;
+    });
+
+    ASSERT_TRUE (programChanged);
+    EXPECT_FALSE (requested) << "a request made with the values before the program change was published";
+    if (! requested)
+        p.timerCallback(); // asks again, as the callback's retry does
+
+    processBlocks (p, rate, 1);
+    EXPECT_EQ (p.targetModel.load(), 1);
+    EXPECT_LT (differenceFromFresh (p, rate), settledTolerance);
+}
