@@ -46,13 +46,14 @@ public:
         word.fetch_or (changes & allValueBits, std::memory_order_acq_rel);
     }
 
-    // The timer's thread: a switch to model after every change noted so far; valueOf (i) gives
-    // parameter i's value now. False while the audio thread is taking the previous request at
+    // The timer's thread: a switch to modelNow() after every change noted so far; valueOf (i)
+    // gives parameter i's value now. Both are read only once the request is being written, so
+    // that a clear before then has every value it put in place read here. False while the audio thread is taking the previous request at
     // this very moment, or when clear ran while this request was being written (its model and
     // values may be older than what clear's caller put in place): ask again shortly, with the
     // values as they are then.
-    template <typename ValueOf>
-    bool requestSwitch (int32_t model, ValueOf&& valueOf)
+    template <typename ModelNow, typename ValueOf>
+    bool requestSwitch (ModelNow&& modelNow, ValueOf&& valueOf)
     {
         auto current = word.load (std::memory_order_relaxed);
         for (;;)
@@ -66,6 +67,7 @@ public:
         }
 
         const auto changes = current & allValueBits;
+        const int32_t model = modelNow();
 
         if (phaseOf (current) == idle)
         {

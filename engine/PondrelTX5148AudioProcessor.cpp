@@ -259,11 +259,12 @@ void PondrelTX5148AudioProcessor::timerCallback()
     {
         // The models belong to the audio thread, which makes the switch at its next block, after
         // the changes made until now and before those made from now on.
-        const auto requested = modelChanges.requestSwitch (equalizerTypeParameter->getIndex(),
+        const auto requested = modelChanges.requestSwitch ([this] { return equalizerTypeParameter->getIndex(); },
                                                            [this] (int index) { return getParameterAt (index)->getValue(); });
         if (! requested)
         {
-            // The audio thread is taking the previous switch this very moment.
+            // The audio thread is taking the previous switch this very moment, or a bulk change
+            // overtook this request: ask again with the values as they are then.
             startTimer (1);
             return;
         }

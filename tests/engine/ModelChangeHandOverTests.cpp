@@ -11,6 +11,11 @@ using HandOver = ModelChangeHandOver;
 uint32_t change (int index) { return HandOver::valueBit (index); }
 
 float valueOf (int index) { return 0.1f * (float) index; }
+
+auto model (int32_t m)
+{
+    return [m] { return m; };
+}
 } // namespace
 
 TEST (ModelChangeHandOver, ChangesFallBeforeOrAfterTheSwitchAsTheyCame)
@@ -20,7 +25,7 @@ TEST (ModelChangeHandOver, ChangesFallBeforeOrAfterTheSwitchAsTheyCame)
     uint32_t after = 0;
 
     handOver.addChanges (change (3));
-    ASSERT_TRUE (handOver.requestSwitch (2, valueOf));
+    ASSERT_TRUE (handOver.requestSwitch (model (2), valueOf));
     handOver.addChanges (change (4));
 
     ASSERT_TRUE (handOver.take (made, after));
@@ -44,7 +49,7 @@ TEST (ModelChangeHandOver, ChangeNotedWhileTheSwitchIsWrittenFollowsIt)
     uint32_t takenDuringWriting = 1;
 
     handOver.addChanges (change (2));
-    ASSERT_TRUE (handOver.requestSwitch (1, [&] (int index) {
+    ASSERT_TRUE (handOver.requestSwitch (model (1), [&] (int index) {
         // Another thread notes a change, and the audio thread starts a block, right now.
         handOver.addChanges (change (5));
         tookDuringWriting = handOver.take (made, takenDuringWriting);
@@ -66,9 +71,9 @@ TEST (ModelChangeHandOver, SecondSwitchBeforeAnyBlockKeepsTheValuesBetween)
     uint32_t after = 0;
 
     handOver.addChanges (change (3));
-    ASSERT_TRUE (handOver.requestSwitch (1, [] (int) { return 0.25f; }));
+    ASSERT_TRUE (handOver.requestSwitch (model (1), [] (int) { return 0.25f; }));
     handOver.addChanges (change (3) | change (6));
-    ASSERT_TRUE (handOver.requestSwitch (2, [] (int) { return 0.75f; }));
+    ASSERT_TRUE (handOver.requestSwitch (model (2), [] (int) { return 0.75f; }));
 
     ASSERT_TRUE (handOver.take (made, after));
     EXPECT_EQ (made.model, 2);
@@ -89,7 +94,7 @@ TEST (ModelChangeHandOver, ClearDropsChangesAndAWaitingSwitch)
     uint32_t after = 0;
 
     handOver.addChanges (change (3));
-    ASSERT_TRUE (handOver.requestSwitch (1, valueOf));
+    ASSERT_TRUE (handOver.requestSwitch (model (1), valueOf));
     handOver.addChanges (change (4));
     handOver.clear();
 
@@ -107,7 +112,7 @@ TEST (ModelChangeHandOver, ClearWhileASwitchIsWrittenCancelsIt)
     uint32_t after = 0;
 
     handOver.addChanges (change (3));
-    const auto requested = handOver.requestSwitch (2, [&] (int index) {
+    const auto requested = handOver.requestSwitch (model (2), [&] (int index) {
         handOver.clear();
         handOver.addChanges (change (5)); // made after the bulk change: it stays
         return valueOf (index);
@@ -119,7 +124,7 @@ TEST (ModelChangeHandOver, ClearWhileASwitchIsWrittenCancelsIt)
     EXPECT_EQ (after, change (5));
 
     // Asked again, it goes through as usual.
-    ASSERT_TRUE (handOver.requestSwitch (1, valueOf));
+    ASSERT_TRUE (handOver.requestSwitch (model (1), valueOf));
     ASSERT_TRUE (handOver.take (made, after));
     EXPECT_EQ (made.model, 1);
 }

@@ -236,18 +236,18 @@ TEST (ProcessorSettles, SwitchRequestWrittenAcrossABulkChangeIsNotCarriedOut)
     setValue (p, ParameterIndex::equalizerType, typeValue (2));
     p.stopTimer();
 
-    // What the timer's callback does, with the program change forced into the middle of it.
+    // What the timer's callback does, with the program change forced into the middle of it:
+    // after the callback has read the type, before it has published its request.
     bool programChanged = false;
-    const auto requested = p.modelChanges.requestSwitch (2, [&] (int index) {
-        const auto before = p.getParameters()[index]->getValue();
-        if (! programChanged)
-        {
+    const auto requested = p.modelChanges.requestSwitch (
+        [&] {
+            const auto typeBefore = p.equalizerTypeParameter->getIndex();
             programChanged = true;
             std::thread audioThread ([&] { p.setCurrentProgram (1); });
             audioThread.join();
-        }
-        return before;
-    });
+            return typeBefore;
+        },
+        [&] (int index) { return p.getParameters()[index]->getValue(); });
 
     ASSERT_TRUE (programChanged);
     EXPECT_FALSE (requested) << "a request made with the values before the program change was published";
