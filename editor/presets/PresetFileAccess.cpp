@@ -1,5 +1,6 @@
 #include "editor/presets/PresetFileAccess.h"
 #include "editor/presets/FolderSync.h"
+#include "editor/presets/SaveTemporaryFiles.h"
 #include "engine/MovaraChildFiles.h"
 #include "engine/PatchXmlDocument.h"
 
@@ -175,16 +176,14 @@ bool writePresetFile (const juce::XmlElement& xml, const juce::File& target)
     if (! createFolderDurably (folder))
         return false;
 
+    SaveTemporaryFiles::removeStale (folder);
+
     juce::MemoryOutputStream text;
     xml.writeTo (text, {});
 
-    // Hidden and without the preset extension, so that nothing that lists presets (the folder
-    // menu of another editor, say) ever shows the half-written file next to the real ones. The
-    // name is short and does not repeat the target's: every name the file system takes for the
-    // preset itself must leave room for it. Replacing the target renames over it, so a link
-    // there is replaced by the saved file and the file it pointed to stays as it was.
-    const auto temporaryName = ".saving-" + juce::String::toHexString (juce::Random().nextInt64());
-    juce::TemporaryFile temporary (target, MovaraChildFiles::childOf (folder, temporaryName));
+    // Replacing the target renames over it, so a link there is replaced by the saved file and
+    // the file it pointed to stays as it was.
+    juce::TemporaryFile temporary (target, MovaraChildFiles::childOf (folder, SaveTemporaryFiles::newName()));
 
     {
         juce::FileOutputStream out (temporary.getFile());

@@ -1,18 +1,34 @@
 // Saves that survive a power cut: every folder entry a save makes is synced after it is made,
-// and a failed sync is a failed save.
+// a failed sync is a failed save, and temporary files that crashed saves left behind are
+// removed once no running save can own them.
 
 #include "editor/presets/OptionMenuTreeTestSupport.h"
 #include "editor/presets/PresetFileTestSupport.h"
 #include "editor/presets/ReplacedFolderSync.h"
 
 #include "editor/presets/PresetFileAccess.h"
+#include "editor/presets/SaveTemporaryFiles.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
+// Sets the entry's own modification time; a link's time is its own, not its target's.
+void setModifiedNoFollow (const juce::File& entry, juce::Time time)
+{
+    const auto ms = time.toMilliseconds();
+    const timespec when { (time_t) (ms / 1000), (long) (ms % 1000) * 1000000 };
+    const timespec times[2] { when, when };
+    ASSERT_EQ (::utimensat (AT_FDCWD, entry.getFullPathName().toRawUTF8(), times, AT_SYMLINK_NOFOLLOW), 0)
+        << entry.getFullPathName();
+}
+
 juce::Array<juce::File> temporaryFilesBelow (const juce::File& folder)
 {
-    return folder.findChildFiles (juce::File::findFilesAndDirectories, true, ".saving-*");
+    return folder.findChildFiles (juce::File::findFilesAndDirectories, true, juce::String (SaveTemporaryFiles::namePrefix) + "*");
 }
 
 class DurableSave : public ::testing::Test
@@ -104,4 +120,74 @@ TEST_F (DurableSave, AnyFailedSyncFailsTheSaveAndLeavesNoTemporaryFile)
     EXPECT_FALSE (PresetFileAccess::writePresetFile (*xml, older));
     EXPECT_EQ (textOf (older), savedText());
     EXPECT_TRUE (temporaryFilesBelow (root).isEmpty());
+}
+
+TEST_F (DurableSave, StaleTemporaryFilesGoAndEverythingElseStays)
+{
+    const auto keys = root.getChildFile ("Keys");
+    const auto outside = folders.outside();
+    ASSERT_TRUE (keys.createDirectory());
+    ASSERT_TRUE (outside.createDirectory());
+
+    const auto now = juce::Time::getCurrentTime();
+    const auto staleAge = juce::RelativeTime::milliseconds (SaveTemporaryFiles::staleAfterMilliseconds);
+    const auto stale = now - staleAge - juce::RelativeTime::minutes (1);
+    const auto fresh = now - staleAge + juce::RelativeTime::minutes (1);
+
+    const auto prefixed = [&keys] (const juce::String& rest) {
+        return keys.getChildFile (SaveTemporaryFiles::namePrefix + rest);
+    };
+    const auto file = [] (const juce::File& f, juce::Time modified) {
+        EXPECT_TRUE (f.replaceWithText (f.getFileName()));
+        setModifiedNoFollow (f, modified);
+        return f;
+    };
+
+    ASSERT_TRUE (keys.getChildFile ("Sub").createDirectory());
+    const auto crashed = file (prefixed ("1f2e3d4c"), stale);
+
+    // Left alone: a save that may still be running, a time in the future, other names, a
+    // folder and links of the temporary name (and what they point to), and another folder's
+    // stale file.
+    const auto outsideFile = file (outside.getChildFile ("Target"), stale);
+    const auto outsideFolder = outside.getChildFile ("Folder");
+    ASSERT_TRUE (outsideFolder.createDirectory());
+    const auto folderOfThatName = prefixed ("folder");
+    ASSERT_TRUE (folderOfThatName.createDirectory());
+    const auto inFolderOfThatName = file (folderOfThatName.getChildFile ("inside"), stale);
+    setModifiedNoFollow (folderOfThatName, stale);
+    const auto linkToFile = prefixed ("link");
+    const auto linkToFolder = prefixed ("linkedfolder");
+    ASSERT_TRUE (outsideFile.createSymbolicLink (linkToFile, false));
+    ASSERT_TRUE (outsideFolder.createSymbolicLink (linkToFolder, false));
+    setModifiedNoFollow (linkToFile, stale);
+    setModifiedNoFollow (linkToFolder, stale);
+
+    const juce::File kept[] = {
+        file (prefixed ("running"), fresh),
+        file (prefixed ("future"), now + juce::RelativeTime::hours (1)),
+        file (keys.getChildFile ("Old.mtxp"), stale),
+        file (keys.getChildFile (".saving"), stale),
+        file (keys.getChildFile (".SAVING-1f2e"), stale),
+        file (keys.getChildFile ("saving-1f2e"), stale),
+        file (keys.getChildFile ("Sub").getChildFile (SaveTemporaryFiles::namePrefix + juce::String ("1f2e")), stale),
+        folderOfThatName,
+        inFolderOfThatName,
+        linkToFile,
+        linkToFolder,
+        outsideFile,
+        outsideFolder,
+    };
+
+    EXPECT_TRUE (PresetFileAccess::writePresetFile (*xml, keys.getChildFile ("New.mtxp")));
+
+    EXPECT_FALSE (crashed.existsAsFile());
+
+    for (const auto& f : kept)
+        EXPECT_TRUE (f.exists() || f.isSymbolicLink()) << f.getFullPathName();
+
+    EXPECT_TRUE (linkToFile.isSymbolicLink());
+    EXPECT_TRUE (linkToFolder.isSymbolicLink());
+    EXPECT_EQ (textOf (outsideFile), juce::String ("Target"));
+    EXPECT_EQ (textOf (inFolderOfThatName), juce::String ("inside"));
 }
