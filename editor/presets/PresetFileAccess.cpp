@@ -1,4 +1,6 @@
 #include "editor/presets/PresetFileAccess.h"
+#include "editor/presets/FolderSync.h"
+#include "editor/presets/SaveTemporaryFiles.h"
 #include "engine/MovaraChildFiles.h"
 #include "engine/PatchXmlDocument.h"
 
@@ -28,6 +30,24 @@ juce::String realPathOfExisting (const juce::File& file)
 #endif
 }
 
+// Creates the folder and any missing folders above it, and syncs the folder that holds each new
+// one: a preset saved into a folder that a power cut then takes away is lost as well.
+bool createFolderDurably (const juce::File& folder)
+{
+    juce::Array<juce::File> missing;
+
+    for (auto f = folder; ! f.isDirectory() && f.getParentDirectory() != f; f = f.getParentDirectory())
+        missing.insert (0, f);
+
+    if (! folder.createDirectory())
+        return false;
+
+    for (const auto& created : missing)
+        if (! FolderSync::syncFolder (created.getParentDirectory()))
+            return false;
+
+    return true;
+}
 }
 
 bool isRegularFile (const juce::File& file)
@@ -148,19 +168,22 @@ std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& root, const
 
 bool writePresetFile (const juce::XmlElement& xml, const juce::File& target)
 {
-    if (target == juce::File() || ! target.getParentDirectory().createDirectory())
+    if (target == juce::File())
         return false;
+
+    const auto folder = target.getParentDirectory();
+
+    if (! createFolderDurably (folder))
+        return false;
+
+    SaveTemporaryFiles::removeStale (folder);
 
     juce::MemoryOutputStream text;
     xml.writeTo (text, {});
 
-    // Hidden and without the preset extension, so that nothing that lists presets (the folder
-    // menu of another editor, say) ever shows the half-written file next to the real ones. The
-    // name is short and does not repeat the target's: every name the file system takes for the
-    // preset itself must leave room for it. Replacing the target renames over it, so a link
-    // there is replaced by the saved file and the file it pointed to stays as it was.
-    const auto temporaryName = ".saving-" + juce::String::toHexString (juce::Random().nextInt64());
-    juce::TemporaryFile temporary (target, MovaraChildFiles::childOf (target.getParentDirectory(), temporaryName));
+    // Replacing the target renames over it, so a link there is replaced by the saved file and
+    // the file it pointed to stays as it was.
+    juce::TemporaryFile temporary (target, MovaraChildFiles::childOf (folder, SaveTemporaryFiles::newName()));
 
     {
         juce::FileOutputStream out (temporary.getFile());
@@ -168,6 +191,9 @@ bool writePresetFile (const juce::XmlElement& xml, const juce::File& target)
         if (! out.openedOk() || ! out.write (text.getData(), text.getDataSize()))
             return false;
 
+        // JUCE's flush also syncs the file's data to the disk (fsync on POSIX, FlushFileBuffers
+        // on Windows) and records a failure in the status: the text is durable before the
+        // rename can make it the preset.
         out.flush();
 
         if (out.getStatus().failed())
@@ -179,6 +205,11 @@ bool writePresetFile (const juce::XmlElement& xml, const juce::File& target)
     if (temporary.getFile().getSize() != (juce::int64) text.getDataSize())
         return false;
 
-    return temporary.overwriteTargetFileWithTemporary();
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return false;
+
+    // Until the folder is synced, a power cut can bring back the older file, or none at all,
+    // after the save was shown as done.
+    return FolderSync::syncFolder (folder);
 }
 }

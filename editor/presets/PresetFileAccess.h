@@ -47,6 +47,10 @@ std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& root, const
 
 // Writes the XML (JUCE's default text format) through a temporary file that then replaces the
 // target, creating missing parent folders, so that a failed write leaves an older file whole.
-// True only when the target now holds the whole text.
+// The file's data and every folder entry the save makes are synced to the disk, so that a save
+// reported as done survives a power cut. Stale temporary files of crashed saves in the target's
+// folder are removed on the way. True only when the target now holds the whole text and all
+// of it is synced; a failed sync after the rename leaves the new text in place but returns
+// false.
 bool writePresetFile (const juce::XmlElement& xml, const juce::File& target);
 }

@@ -1,4 +1,5 @@
 #include "editor/SaveFlowTestSupport.h"
+#include "editor/presets/ReplacedFolderSync.h"
 
 using namespace SaveFlowTestSupport;
 
@@ -146,6 +147,21 @@ TEST_F (FailedSave, ANameOverTheFileSystemsLimit)
     expectShownAsFailed (name);
     EXPECT_EQ (userRoot().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1)
         << "nothing but the older preset, and no temporary file left behind";
+}
+
+TEST_F (FailedSave, AFolderThatCannotBeSyncedAfterTheRename)
+{
+    openEditor();
+    tick();
+
+    // The new file is in place, but a power cut could still take it away: not a save.
+    ReplacedFolderSync sync (0);
+    openSaveBrowserIn (userRoot());
+    typeAndSave ("Fresh");
+
+    expectShownAsFailed ("Fresh");
+    EXPECT_EQ (sync.synced.size(), 1);
+    EXPECT_TRUE (userRoot().getChildFile ("Fresh.mtxp").existsAsFile());
 }
 
 TEST_F (FailedSave, ASuccessfulSaveShowsNoAlert)
