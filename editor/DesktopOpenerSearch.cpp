@@ -1,5 +1,6 @@
 #include "editor/DesktopOpenerSearch.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace DesktopOpenerSearch

@@ -218,13 +218,15 @@ protected:
                  "sleep", "0.2", "mousedown", "1", "sleep", "0.1", "mouseup", "1" };
     }
 
-    // Clicks FILE, then the item in the menu that opens, as a user does. The plug-in's menu runs
-    // a modal loop inside this thread's message loop, so xdotool runs on its own (and waits for
-    // the menu to show) while this thread keeps the messages going. A menu opened while the
-    // window manager is still moving the focus can close at once: then the click is tried again.
-    bool pickFromFileMenu (MenuItem item)
+    // Clicks FILE, then the item in the menu that opens, as a user does, until `happened` holds.
+    // The plug-in's menu runs a modal loop inside this thread's message loop, so xdotool runs
+    // on its own (and waits for the menu to show) while this thread keeps the messages going.
+    // A menu opened while the window manager is still moving the focus can close at once, and
+    // one can miss the click on its item: a last click on a bare part of the panel closes a menu
+    // still open (nothing on the panel or on the alert reacts there), and the pick is tried again.
+    bool pickFromFileMenu (MenuItem item, const std::function<bool()>& happened)
     {
-        // A click on a bare part of the panel first, so that the window has the focus.
+        // The same bare spot first, so that the window has the focus.
         const juce::Point<int> bareSpot { 15, 80 }, fileButton { 4 + 30, 3 + 15 }, entry { 4 + 40, 3 + 29 + (int) item };
 
         for (int attempt = 0; attempt < 3; ++attempt)
@@ -236,20 +238,26 @@ protected:
 
             juce::StringArray arguments { xdotool };
             arguments.addArray (clickAt (fileButton));
-            arguments.addArray ({ "search", "--sync", "--onlyvisible", "--name", "^menu$", "sleep", "0.3" });
+            arguments.addArray ({ "search", "--sync", "--onlyvisible", "--name", "^menu$", "sleep", "0.5" });
             arguments.addArray (clickAt (entry));
+            arguments.addArray ({ "sleep", "1" });
+            arguments.addArray (clickAt (bareSpot));
 
             juce::ChildProcess clicks;
 
             if (! clicks.start (arguments, 0))
                 return false;
 
-            if (pumpUntil ([&] { return ! clicks.isRunning(); }, 5000))
-                return clicks.getExitCode() == 0;
+            if (! pumpUntil ([&] { return ! clicks.isRunning(); }, 10000))
+            {
+                // Waited for and reaped, so that it is no zombie of this process.
+                clicks.kill();
+                clicks.waitForProcessToFinish (2000);
+                continue;
+            }
 
-            // Waited for and reaped, so that it is no zombie of this process.
-            clicks.kill();
-            clicks.waitForProcessToFinish (2000);
+            if (pumpUntil (happened, 3000))
+                return true;
         }
 
         return false;
@@ -267,11 +275,6 @@ protected:
                     ++changed;
 
         return changed * 2 > total;
-    }
-
-    bool alertAppears()
-    {
-        return pumpUntil ([this] { return alertIsShown(); }, 3000);
     }
 
     void closeAlert()
@@ -323,8 +326,7 @@ TEST_F (HostEditorLauncher, WithNothingToOpenThemTheMenuItemsShowTheAlertAndLeav
 
     for (auto item : itemsToTry())
     {
-        ASSERT_TRUE (pickFromFileMenu (item)) << "item at " << (int) item;
-        EXPECT_TRUE (alertAppears()) << "item at " << (int) item;
+        EXPECT_TRUE (pickFromFileMenu (item, [this] { return alertIsShown(); })) << "no alert for the item at " << (int) item;
         EXPECT_EQ (zombieChildren(), 0) << "item at " << (int) item;
         closeAlert();
     }
@@ -336,8 +338,7 @@ TEST_F (HostEditorLauncher, AnOpenerThatFindsNoViewerShowsTheAlert)
     addXdgOpen (3); // "a required tool could not be found"
 
     const auto item = itemsToTry()[0];
-    ASSERT_TRUE (pickFromFileMenu (item));
-    EXPECT_TRUE (alertAppears());
+    EXPECT_TRUE (pickFromFileMenu (item, [this] { return alertIsShown(); })) << "no alert";
     const auto target = item == MenuItem::userManual ? manual.file : home.folder.getChildFile ("Documents/Movara/Presets/PondrelTX5148");
     EXPECT_EQ (log.loadFileAsString(), target.getFullPathName() + "\n") << "xdg-open was given the file";
     EXPECT_EQ (zombieChildren(), 0);
