@@ -86,31 +86,34 @@ struct ScopedEnvironmentVariable
 };
 
 // The user manual where the plug-in looks for it, in the machine-wide data folder: left alone
-// when it is installed, else a stand-in that is removed afterwards with the folders made for it.
+// when it is installed, else a stand-in, removed afterwards with the folders that hold nothing
+// else. A stand-in left by a run that was killed is recognised by its text and removed too.
 struct InstalledManual
 {
     InstalledManual()
     {
-        if (file.existsAsFile())
-            return;
-
-        for (auto folder = file.getParentDirectory(); ! folder.exists(); folder = folder.getParentDirectory())
-            made.insert (0, folder);
-
-        if (file.getParentDirectory().createDirectory() && file.replaceWithText ("%PDF-1.4\n"))
-            made.add (file);
+        if (! file.existsAsFile())
+            file.getParentDirectory().createDirectory() && file.replaceWithText (standInText, false, false, "\n");
     }
 
     ~InstalledManual()
     {
-        for (int i = made.size(); --i >= 0;)
-            made.getReference (i).deleteFile();
+        if (! isStandIn())
+            return;
+
+        file.deleteFile();
+
+        // Deleting a folder that is not empty fails, and leaves it as it is.
+        for (auto folder = file.getParentDirectory(); folder != juce::File ("/opt"); folder = folder.getParentDirectory())
+            if (! folder.deleteFile())
+                break;
     }
 
     bool isThere() const { return file.existsAsFile(); }
+    bool isStandIn() const { return file.existsAsFile() && file.getSize() < 100 && file.loadFileAsString() == standInText; }
 
+    static constexpr const char* standInText = "%PDF-1.4\n% a stand-in for the user manual, made by a test\n";
     const juce::File file { "/opt/Movara/User Manuals/PondrelTX5148 Manual.pdf" };
-    juce::Array<juce::File> made;
 };
 
 // A fresh home folder, so that the plug-in's preset and settings folders land in it.
