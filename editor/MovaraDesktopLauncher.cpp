@@ -1,5 +1,8 @@
 #include "editor/MovaraDesktopLauncher.h"
 
+#include "editor/DesktopOpenerRun.h"
+#include "editor/DesktopOpenerSearch.h"
+
 namespace MovaraDesktopLauncher
 {
 namespace
@@ -10,22 +13,40 @@ Launchers& replacements()
     static Launchers launchers;
     return launchers;
 }
+
+void open (const juce::String& target, FailureHandler whenNothingCouldOpenIt)
+{
+    const auto openers = DesktopOpenerSearch::findOpeners();
+
+    if (openers.isEmpty() || ! DesktopOpenerRun::start (openers, target, whenNothingCouldOpenIt))
+        if (whenNothingCouldOpenIt != nullptr)
+            whenNothingCouldOpenIt();
+}
 }
 
-void openFile (const juce::File& fileOrFolder)
+void openFile (const juce::File& fileOrFolder, FailureHandler whenNothingCouldOpenIt)
 {
     if (replacements().openFile)
-        replacements().openFile (fileOrFolder);
+        replacements().openFile (fileOrFolder, std::move (whenNothingCouldOpenIt));
     else
-        fileOrFolder.startAsProcess();
+        open (fileOrFolder.getFullPathName(), std::move (whenNothingCouldOpenIt));
 }
 
-void openUrl (const juce::URL& url)
+void openUrl (const juce::URL& url, FailureHandler whenNothingCouldOpenIt)
 {
     if (replacements().openUrl)
-        replacements().openUrl (url);
-    else
-        url.launchInDefaultBrowser();
+    {
+        replacements().openUrl (url, std::move (whenNothingCouldOpenIt));
+        return;
+    }
+
+    // A bare e-mail address becomes a mail link, as JUCE's own launcher makes it.
+    auto address = url.toString (true);
+
+    if (address.containsChar ('@') && ! address.containsChar (':'))
+        address = "mailto:" + address;
+
+    open (address, std::move (whenNothingCouldOpenIt));
 }
 
 void setLaunchersForTesting (Launchers replacement)

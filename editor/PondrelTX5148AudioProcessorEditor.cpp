@@ -48,6 +48,20 @@ juce::String pathBelowRoot (const juce::File& root, const juce::File& file)
     // Reached through a symbolic link or an absolute path of another spelling.
     return PresetFileAccess::canonicalFile (file).getRelativePathFrom (PresetFileAccess::canonicalFile (root));
 }
+
+// Shows the message in the alert when no program could open a file, folder or page. The news
+// can come late, when the opener gives up: by then the host may have closed the editor, and
+// with it the alert.
+MovaraDesktopLauncher::FailureHandler alertWhenNothingOpensIt (MovaraAlertComponent& alert, const juce::String& message)
+{
+    return [safeAlert = juce::Component::SafePointer<MovaraAlertComponent> (&alert), message] {
+        if (safeAlert == nullptr)
+            return;
+
+        safeAlert->setMessage (message);
+        safeAlert->show (1, MovaraAlertComponent::alertError);
+    };
+}
 } // namespace
 
 //==============================================================================
@@ -356,16 +370,21 @@ void PondrelTX5148AudioProcessorEditor::optionMenuItemSelected (int id)
             break;
 
         case optionGoToPresetFolder:
-            if (MovaraFolders::userPresetRoot().isDirectory())
-                MovaraDesktopLauncher::openFile (MovaraFolders::userPresetRoot());
+        {
+            const auto root = MovaraFolders::userPresetRoot();
+
+            if (root.isDirectory())
+                MovaraDesktopLauncher::openFile (root, alertWhenNothingOpensIt (*alert_, "Couldn't open the preset folder!\nNo program was found to open it.\n\nThe folder is on:\n\"" + root.getFullPathName() + "\""));
             break;
+        }
 
         case optionUserManual:
             showUserManual();
             break;
 
         case optionWebsite:
-            MovaraDesktopLauncher::openUrl (juce::URL (MovaraWebAddresses::shopPage));
+            MovaraDesktopLauncher::openUrl (juce::URL (MovaraWebAddresses::shopPage),
+                                            alertWhenNothingOpensIt (*alert_, "Couldn't open the Movara website!\nNo web browser was found to open it.\n\nThe address is:\n" + juce::String (MovaraWebAddresses::shopPage)));
             break;
 
         default:
@@ -405,7 +424,7 @@ void PondrelTX5148AudioProcessorEditor::showUserManual()
 
     if (manual.existsAsFile())
     {
-        MovaraDesktopLauncher::openFile (manual);
+        MovaraDesktopLauncher::openFile (manual, alertWhenNothingOpensIt (*alert_, "Couldn't open the user manual!\nNo program was found to open it.\n\nThe manual is on:\n\"" + manual.getFullPathName() + "\""));
         return;
     }
 

@@ -407,6 +407,50 @@ TEST_F (EditorActions, WebsiteAndUnknownMenuIds)
     EXPECT_EQ (openedUrls, juce::StringArray (MovaraWebAddresses::shopPage));
 }
 
+TEST_F (EditorActions, WhenNothingCanOpenTheFolderManualOrWebsiteTheAlertSaysWhereItIs)
+{
+    const auto manual = MovaraFolders::userManualFile();
+    manual.getParentDirectory().createDirectory();
+    manual.replaceWithText ("%PDF-1.4");
+    userRoot().createDirectory();
+
+    struct Case
+    {
+        int id;
+        juce::String message;
+    };
+
+    const Case cases[] = {
+        { 3, "Couldn't open the preset folder!\nNo program was found to open it.\n\nThe folder is on:\n\"" + userRoot().getFullPathName() + "\"" },
+        { 4, "Couldn't open the user manual!\nNo program was found to open it.\n\nThe manual is on:\n\"" + manual.getFullPathName() + "\"" },
+        { 5, "Couldn't open the Movara website!\nNo web browser was found to open it.\n\nThe address is:\n" + juce::String (MovaraWebAddresses::shopPage) },
+    };
+
+    auto& e = openEditor();
+    auto& alert = child ("alert_");
+
+    for (const auto& c : cases)
+    {
+        e.optionMenuItemSelected (c.id);
+        ASSERT_FALSE (failureHandlers.empty());
+        EXPECT_FALSE (alert.isVisible()) << "nothing to say while the opener runs";
+
+        failureHandlers.back()();
+        EXPECT_TRUE (alert.isVisible()) << c.id;
+        EXPECT_TRUE (alert.isCurrentlyModal()) << c.id;
+        EXPECT_EQ (labelText (alert, "titleText_"), c.message);
+        snapshotEditor ("nothing-opens-item-" + juce::String (c.id));
+
+        DialogTestSupport::endAllModalStates();
+        alert.setVisible (false);
+    }
+
+    // The opener gives up after the host has closed the editor: nobody is left to tell.
+    e.optionMenuItemSelected (4);
+    closeEditor();
+    failureHandlers.back()();
+}
+
 TEST (EditorOptionMenu, ListsItsFiveItemsWithSeparatorsBetweenTheGroups)
 {
     struct Expected

@@ -40,8 +40,14 @@ class EditorFixture : public ::testing::Test
 protected:
     EditorFixture()
     {
-        MovaraDesktopLauncher::setLaunchersForTesting ({ [this] (const juce::File& f) { openedFiles.add (f); },
-                                                         [this] (const juce::URL& u) { openedUrls.add (u.toString (false)); } });
+        MovaraDesktopLauncher::setLaunchersForTesting ({ [this] (const juce::File& f, MovaraDesktopLauncher::FailureHandler failed) {
+                                                            openedFiles.add (f);
+                                                            failureHandlers.push_back (std::move (failed));
+                                                        },
+                                                         [this] (const juce::URL& u, MovaraDesktopLauncher::FailureHandler failed) {
+                                                             openedUrls.add (u.toString (false));
+                                                             failureHandlers.push_back (std::move (failed));
+                                                         } });
         processor = std::make_unique<PondrelTX5148AudioProcessor>();
     }
 
@@ -145,6 +151,8 @@ protected:
     HostRecorder host;
     juce::Array<juce::File> openedFiles;
     juce::StringArray openedUrls;
+    // What each launch was given to call when no program could open its target, in order.
+    std::vector<MovaraDesktopLauncher::FailureHandler> failureHandlers;
     juce::int64 clickTimeOffset = 0;
 };
 } // namespace EditorTestSupport

@@ -1,0 +1,186 @@
+// The desktop launcher itself, not replaced: stand-in openers (small shell scripts) in a folder
+// of the test's own, which PATH is pointed at, so nothing real is opened on this machine.
+
+#include "editor/MovaraDesktopLauncher.h"
+#include "editor/DesktopOpenerRun.h"
+#include "editor/DesktopOpenerSearch.h"
+#include "support/MessagePumping.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace
+{
+// Children of this process that have ended and were never waited for.
+int zombieChildren()
+{
+    int zombies = 0;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        // "pid (name) state ppid ...": the name may hold spaces and brackets, so read after the last ")".
+        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
+
+        if (fields.size() >= 2 && fields[0] == "Z" && fields[1].getIntValue() == (int) getpid())
+            ++zombies;
+    }
+
+    return zombies;
+}
+
+class DesktopLauncher : public ::testing::Test
+{
+protected:
+    DesktopLauncher()
+    {
+        bin.createDirectory();
+
+        if (const char* path = std::getenv ("PATH"))
+            previousPath = path;
+
+        setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~DesktopLauncher() override
+    {
+        setenv ("PATH", previousPath.toRawUTF8(), 1);
+        MessagePumping::pumpUntil ([] { return DesktopOpenerRun::numPending() == 0; }, 5000);
+        folder.deleteRecursively();
+    }
+
+    // An opener that notes what it was given (one line each) and ends with `exitCode`.
+    juce::File addOpener (const juce::String& name, int exitCode, const juce::String& before = {})
+    {
+        const auto script = bin.getChildFile (name);
+        // Unix line ends: JUCE writes "\r\n" by default, and "/bin/sh\r" is no interpreter.
+        script.replaceWithText ("#!/bin/sh\n" + before + "\nprintf '%s\\n' \"$1\" >> '" + log.getFullPathName() + "'\nexit "
+                                    + juce::String (exitCode) + "\n",
+                                false, false, "\n");
+        script.setExecutePermission (true);
+        return script;
+    }
+
+    juce::StringArray opened() { return juce::StringArray::fromLines (log.loadFileAsString().trimEnd()); }
+
+    // Opens `target` and waits until the launch has an outcome; true when it reported failure.
+    bool openAndWait (const juce::File& target)
+    {
+        bool failed = false;
+        MovaraDesktopLauncher::openFile (target, [&failed] { failed = true; });
+        EXPECT_TRUE (MessagePumping::pumpUntil ([&failed] { return failed || DesktopOpenerRun::numPending() == 0; }, 5000));
+        return failed;
+    }
+
+    const juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pondrel-launcher-" + juce::Uuid().toString()) };
+    const juce::File bin { folder.getChildFile ("bin") };
+    const juce::File log { folder.getChildFile ("opened.txt") };
+    juce::String previousPath;
+};
+} // namespace
+
+TEST_F (DesktopLauncher, WithNoOpenerOnThePathTheFailureIsReportedAtOnce)
+{
+    bool failed = false;
+    MovaraDesktopLauncher::openFile (folder, [&failed] { failed = true; });
+    EXPECT_TRUE (failed);
+    EXPECT_EQ (DesktopOpenerRun::numPending(), 0) << "nothing was started";
+
+    failed = false;
+    MovaraDesktopLauncher::openUrl (juce::URL ("https://www.movara.example/x"), [&failed] { failed = true; });
+    EXPECT_TRUE (failed);
+}
+
+TEST_F (DesktopLauncher, AnOpenerThatGivesUpIsReportedAndLeavesNoProcessBehind)
+{
+    struct Case
+    {
+        int exitCode;
+        bool reported;
+    };
+
+    // xdg-open: 3 "a required tool could not be found", 4 "the action failed".
+    for (const auto& c : { Case { 3, true }, Case { 4, true }, Case { 0, false } })
+    {
+        addOpener ("xdg-open", c.exitCode);
+        log.deleteFile();
+
+        EXPECT_EQ (openAndWait (folder), c.reported) << "exit " << c.exitCode;
+        EXPECT_EQ (opened(), juce::StringArray (folder.getFullPathName()));
+        EXPECT_EQ (DesktopOpenerRun::numPending(), 0);
+        EXPECT_EQ (zombieChildren(), 0) << "exit " << c.exitCode;
+    }
+}
+
+TEST_F (DesktopLauncher, OpenersAreTriedInTurnUntilOneSucceeds)
+{
+    addOpener ("xdg-open", 3);
+    addOpener ("firefox", 0);
+
+    EXPECT_FALSE (openAndWait (folder));
+    EXPECT_EQ (opened(), juce::StringArray (folder.getFullPathName(), folder.getFullPathName()));
+}
+
+TEST_F (DesktopLauncher, TheTargetReachesTheOpenerAsOneArgumentNeverAsShellCode)
+{
+    addOpener ("xdg-open", 0);
+    const auto marker = folder.getChildFile ("ran");
+    const auto tricky = folder.getChildFile ("a \"b\" 'c' $(touch " + marker.getFullPathName() + ") `touch " + marker.getFullPathName() + "`; d");
+
+    EXPECT_FALSE (openAndWait (tricky));
+    EXPECT_EQ (opened(), juce::StringArray (tricky.getFullPathName()));
+    EXPECT_FALSE (marker.exists());
+
+    log.deleteFile();
+    bool failed = false;
+    const juce::URL page ("https://www.movara.example/shop?a=1&b=$(touch%20" + marker.getFullPathName() + ")");
+    MovaraDesktopLauncher::openUrl (page, [&failed] { failed = true; });
+    ASSERT_TRUE (MessagePumping::pumpUntil ([] { return DesktopOpenerRun::numPending() == 0; }, 5000));
+    EXPECT_FALSE (failed);
+    EXPECT_EQ (opened(), juce::StringArray (page.toString (true)));
+    EXPECT_FALSE (marker.exists());
+}
+
+TEST_F (DesktopLauncher, AViewerThatStaysOpenDoesNotHoldUpTheMessageThread)
+{
+    // Like xdg-open running a viewer in the foreground and giving up when it is closed.
+    addOpener ("xdg-open", 4, "/bin/sleep 1");
+
+    bool failed = false;
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    MovaraDesktopLauncher::openFile (folder, [&failed] { failed = true; });
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 500.0);
+    EXPECT_FALSE (failed);
+
+    EXPECT_TRUE (MessagePumping::pumpUntil ([&failed] { return failed; }, 5000));
+    EXPECT_EQ (opened(), juce::StringArray (folder.getFullPathName()));
+    EXPECT_EQ (zombieChildren(), 0);
+}
+
+TEST (DesktopOpenerSearch, FindsTheCandidatesInTheirOrderInAbsoluteFoldersOnly)
+{
+    const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pondrel-openers-" + juce::Uuid().toString());
+    const auto first = base.getChildFile ("first"), second = base.getChildFile ("second");
+    first.createDirectory();
+    second.createDirectory();
+
+    auto make = [] (const juce::File& file, bool executable) {
+        file.replaceWithText ("#!/bin/sh\n", false, false, "\n");
+        file.setExecutePermission (executable);
+    };
+
+    make (second.getChildFile ("firefox"), true);
+    make (second.getChildFile ("xdg-open"), true);
+    make (first.getChildFile ("xdg-open"), false);   // not executable: passed over
+    make (first.getChildFile ("some-viewer"), true); // not a candidate
+
+    const auto path = first.getFullPathName() + "::relative:" + second.getFullPathName();
+    EXPECT_EQ (DesktopOpenerSearch::findOpeners (path),
+               juce::StringArray (second.getChildFile ("xdg-open").getFullPathName(), second.getChildFile ("firefox").getFullPathName()));
+
+    make (first.getChildFile ("xdg-open"), true);
+    EXPECT_EQ (DesktopOpenerSearch::findOpeners (path)[0], first.getChildFile ("xdg-open").getFullPathName()) << "the first folder wins";
+    base.deleteRecursively();
+}

@@ -1,0 +1,348 @@
+// Opening the manual, the preset folder and the web site from the built plug-in in a host, on a
+// desktop where nothing can open them: the editor in a host's window with a window manager,
+// clicked with real X events (xdotool), PATH pointed at a folder of the test's own.
+// Needs an X server with a window manager (xvfb-run with openbox) and xdotool.
+#include "HostEditorX11.h"
+#include "support/MessagePumping.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <unistd.h>
+
+namespace
+{
+using MessagePumping::pump;
+using MessagePumping::pumpUntil;
+
+juce::XEmbedComponent* findEmbedding (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (child))
+            return embedding;
+
+        if (auto* found = findEmbedding (*child))
+            return found;
+    }
+
+    return nullptr;
+}
+
+// Children of this process that have ended and were never waited for.
+int zombieChildren()
+{
+    int zombies = 0;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        // "pid (name) state ppid ...": the name may hold spaces and brackets, so read after the last ")".
+        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
+
+        if (fields.size() >= 2 && fields[0] == "Z" && fields[1].getIntValue() == (int) getpid())
+            ++zombies;
+    }
+
+    return zombies;
+}
+
+// The program's full path, looked up in PATH as it is now (the tests change PATH later).
+juce::String findProgram (const juce::String& name)
+{
+    for (const auto& folder : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
+        if (juce::File::isAbsolutePath (folder) && juce::File (folder).getChildFile (name).existsAsFile())
+            return juce::File (folder).getChildFile (name).getFullPathName();
+
+    return {};
+}
+
+// An environment variable set for the test's lifetime, then put back as it was.
+struct ScopedEnvironmentVariable
+{
+    ScopedEnvironmentVariable (const char* nameToUse, const juce::String& value)
+        : name (nameToUse)
+    {
+        if (const char* old = std::getenv (name))
+            previous = juce::String::fromUTF8 (old);
+
+        setenv (name, value.toRawUTF8(), 1);
+    }
+
+    ~ScopedEnvironmentVariable()
+    {
+        if (previous.has_value())
+            setenv (name, previous->toRawUTF8(), 1);
+        else
+            unsetenv (name);
+    }
+
+    const char* name;
+    std::optional<juce::String> previous;
+};
+
+// The user manual where the plug-in looks for it, in the machine-wide data folder: left alone
+// when it is installed, else a stand-in, removed afterwards with the folders that hold nothing
+// else. A stand-in left by a run that was killed is recognised by its text and removed too.
+struct InstalledManual
+{
+    InstalledManual()
+    {
+        if (! file.existsAsFile())
+            file.getParentDirectory().createDirectory() && file.replaceWithText (standInText, false, false, "\n");
+    }
+
+    ~InstalledManual()
+    {
+        if (! isStandIn())
+            return;
+
+        file.deleteFile();
+
+        // Deleting a folder that is not empty fails, and leaves it as it is.
+        for (auto folder = file.getParentDirectory(); folder != juce::File ("/opt"); folder = folder.getParentDirectory())
+            if (! folder.deleteFile())
+                break;
+    }
+
+    bool isThere() const { return file.existsAsFile(); }
+    bool isStandIn() const { return file.existsAsFile() && file.getSize() < 100 && file.loadFileAsString() == standInText; }
+
+    static constexpr const char* standInText = "%PDF-1.4\n% a stand-in for the user manual, made by a test\n";
+    const juce::File file { "/opt/Movara/User Manuals/PondrelTX5148 Manual.pdf" };
+};
+
+// A fresh home folder, so that the plug-in's preset and settings folders land in it.
+struct TemporaryHome
+{
+    TemporaryHome() { folder.createDirectory(); }
+    ~TemporaryHome() { folder.deleteRecursively(); }
+
+    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pondrel-host-home-" + juce::Uuid().toString()) };
+    ScopedEnvironmentVariable home { "HOME", folder.getFullPathName() };
+};
+
+// The option menu's items, by where they sit below the FILE button (4, 3, 60 x 29): the menu
+// opens under it with a 2-pixel border, 20-pixel items and 10-pixel separators.
+enum class MenuItem
+{
+    presetFolder = 2 + 20 + 20 + 10 + 10,
+    userManual = 2 + 20 + 20 + 10 + 20 + 10 + 10,
+    website = 2 + 20 + 20 + 10 + 20 + 10 + 20 + 10 + 10
+};
+
+class HostEditorLauncher : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! HostEditorX11::isAvailable())
+            GTEST_SKIP() << "no X server";
+
+        xdotool = findProgram ("xdotool");
+        if (xdotool.isEmpty())
+            GTEST_SKIP() << "no xdotool";
+
+        bin.createDirectory();
+        home.folder.getChildFile ("Documents/Movara/Presets/PondrelTX5148").createDirectory();
+
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile (found, PONDREL_VST3_BUNDLE);
+        ASSERT_EQ (found.size(), 1);
+
+        juce::String error;
+        plugin = format.createInstanceFromDescription (*found[0], 44100.0, 512, error);
+        ASSERT_NE (plugin, nullptr) << error;
+
+        window = std::make_unique<juce::DocumentWindow> ("Pondrel TX5148", juce::Colours::black, 0);
+        window->setUsingNativeTitleBar (true);
+        window->setContentNonOwned (plugin->createEditorIfNeeded(), true);
+        window->setTopLeftPosition (60, 60);
+        window->setVisible (true);
+
+        auto* embedding = findEmbedding (*window);
+        ASSERT_NE (embedding, nullptr);
+        const auto hostWindow = embedding->getHostWindowID();
+        ASSERT_TRUE (pumpUntil ([&] { return (pluginWindow = HostEditorX11::findDescendantOfSize (hostWindow, 325, 454)) != 0; }, 5000))
+            << "the plug-in's window did not appear";
+        pump (500);
+
+        ASSERT_TRUE (run ({ xdotool, "getwindowgeometry", "--shell", juce::String (pluginWindow) }));
+        juce::StringPairArray geometry;
+        for (const auto& line : juce::StringArray::fromLines (output))
+            geometry.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+        ASSERT_TRUE (geometry.containsKey ("X") && geometry.containsKey ("Y")) << output;
+        origin = { geometry["X"].getIntValue(), geometry["Y"].getIntValue() };
+        panel = HostEditorX11::capture (pluginWindow);
+        ASSERT_TRUE (panel.isValid());
+    }
+
+    void TearDown() override
+    {
+        if (window != nullptr)
+        {
+            auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (window->getContentComponent());
+            window->clearContentComponent();
+
+            if (editor != nullptr)
+            {
+                plugin->editorBeingDeleted (editor);
+                delete editor;
+            }
+        }
+
+        window.reset();
+        plugin.reset();
+        pump (100);
+        folder.deleteRecursively();
+    }
+
+    // Runs a program to its end; its output is kept in `output`.
+    bool run (const juce::StringArray& arguments)
+    {
+        juce::ChildProcess process;
+
+        if (! process.start (arguments))
+            return false;
+
+        output = process.readAllProcessOutput();
+        return process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+    }
+
+    // A press held a moment at a point of the plug-in's window (JUCE's menu can miss an
+    // instant click), as xdotool arguments.
+    juce::StringArray clickAt (juce::Point<int> position) const
+    {
+        return { "mousemove", juce::String (origin.x + position.x), juce::String (origin.y + position.y),
+                 "sleep", "0.2", "mousedown", "1", "sleep", "0.1", "mouseup", "1" };
+    }
+
+    // Clicks FILE, then the item in the menu that opens, as a user does, until `happened` holds.
+    // The plug-in's menu runs a modal loop inside this thread's message loop, so xdotool runs
+    // on its own (and waits for the menu to show) while this thread keeps the messages going.
+    // A menu opened while the window manager is still moving the focus can close at once, and
+    // one can miss the click on its item: a last click on a bare part of the panel closes a menu
+    // still open (nothing on the panel or on the alert reacts there), and the pick is tried again.
+    bool pickFromFileMenu (MenuItem item, const std::function<bool()>& happened)
+    {
+        // The same bare spot first, so that the window has the focus.
+        const juce::Point<int> bareSpot { 15, 80 }, fileButton { 4 + 30, 3 + 15 }, entry { 4 + 40, 3 + 29 + (int) item };
+
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            juce::StringArray focus { xdotool };
+            focus.addArray (clickAt (bareSpot));
+            run (focus);
+            pump (300);
+
+            juce::StringArray arguments { xdotool };
+            arguments.addArray (clickAt (fileButton));
+            arguments.addArray ({ "search", "--sync", "--onlyvisible", "--name", "^menu$", "sleep", "0.5" });
+            arguments.addArray (clickAt (entry));
+            arguments.addArray ({ "sleep", "1" });
+            arguments.addArray (clickAt (bareSpot));
+
+            juce::ChildProcess clicks;
+
+            if (! clicks.start (arguments, 0))
+                return false;
+
+            if (! pumpUntil ([&] { return ! clicks.isRunning(); }, 10000))
+            {
+                // Waited for and reaped, so that it is no zombie of this process.
+                clicks.kill();
+                clicks.waitForProcessToFinish (2000);
+                continue;
+            }
+
+            if (pumpUntil (happened, 3000))
+                return true;
+        }
+
+        return false;
+    }
+
+    // The alert covers the whole panel with its own picture: most of the window changes.
+    bool alertIsShown()
+    {
+        const auto now = HostEditorX11::capture (pluginWindow);
+        int changed = 0, total = 0;
+
+        for (int y = 0; y < now.getHeight(); y += 5)
+            for (int x = 0; x < now.getWidth(); x += 5, ++total)
+                if (now.getPixelAt (x, y) != panel.getPixelAt (x, y))
+                    ++changed;
+
+        return changed * 2 > total;
+    }
+
+    void closeAlert()
+    {
+        // Its one button, OK, at (97, 307) sized 132 x 51.
+        juce::StringArray arguments { xdotool };
+        arguments.addArray (clickAt ({ 163, 332 }));
+        ASSERT_TRUE (run (arguments));
+        EXPECT_TRUE (pumpUntil ([this] { return ! alertIsShown(); }, 3000)) << "OK closes the alert";
+    }
+
+    // The user manual first, when it is in place: the machine-wide folder need not be the
+    // test's to write. The other two need nothing outside the test's own folders.
+    std::vector<MenuItem> itemsToTry() const
+    {
+        if (manual.isThere())
+            return { MenuItem::userManual, MenuItem::presetFolder, MenuItem::website };
+
+        std::cout << "[   NOTE   ] no user manual in " << manual.file.getFullPathName() << ", and it cannot be put there: not tried\n";
+        return { MenuItem::presetFolder, MenuItem::website };
+    }
+
+    // An xdg-open that notes what it was given and ends with `exitCode`.
+    void addXdgOpen (int exitCode)
+    {
+        const auto script = bin.getChildFile ("xdg-open");
+        script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.getFullPathName() + "'\nexit " + juce::String (exitCode) + "\n", false, false, "\n");
+        script.setExecutePermission (true);
+    }
+
+    const juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pondrel-host-launcher-" + juce::Uuid().toString()) };
+    const juce::File bin { folder.getChildFile ("bin") };
+    const juce::File log { folder.getChildFile ("opened.txt") };
+    TemporaryHome home;
+    InstalledManual manual;
+    juce::String xdotool, output;
+    juce::VST3PluginFormat format;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<juce::DocumentWindow> window;
+    HostEditorX11::WindowId pluginWindow = 0;
+    juce::Point<int> origin;
+    juce::Image panel;
+};
+} // namespace
+
+TEST_F (HostEditorLauncher, WithNothingToOpenThemTheMenuItemsShowTheAlertAndLeaveNoProcess)
+{
+    const ScopedEnvironmentVariable path ("PATH", bin.getFullPathName());
+
+    for (auto item : itemsToTry())
+    {
+        EXPECT_TRUE (pickFromFileMenu (item, [this] { return alertIsShown(); })) << "no alert for the item at " << (int) item;
+        EXPECT_EQ (zombieChildren(), 0) << "item at " << (int) item;
+        closeAlert();
+    }
+}
+
+TEST_F (HostEditorLauncher, AnOpenerThatFindsNoViewerShowsTheAlert)
+{
+    const ScopedEnvironmentVariable path ("PATH", bin.getFullPathName());
+    addXdgOpen (3); // "a required tool could not be found"
+
+    const auto item = itemsToTry()[0];
+    EXPECT_TRUE (pickFromFileMenu (item, [this] { return alertIsShown(); })) << "no alert";
+    const auto target = item == MenuItem::userManual ? manual.file : home.folder.getChildFile ("Documents/Movara/Presets/PondrelTX5148");
+    EXPECT_EQ (log.loadFileAsString(), target.getFullPathName() + "\n") << "xdg-open was given the file";
+    EXPECT_EQ (zombieChildren(), 0);
+}
