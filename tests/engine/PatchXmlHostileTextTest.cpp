@@ -163,3 +163,38 @@ TEST (PatchXmlHostileText, SmallFormsKeepJucesReading)
     EXPECT_EQ (xml->getAttributeValue (0), juce::String ("&"));
     EXPECT_EQ (PatchXmlDocument::parse (references (1024))->getAttributeValue (0), juce::String::repeatedString ("<", 1024));
 }
+
+// A host's state may name a preset by a path of any length; the program's name is read from it
+// in time linear in its length too.
+TEST (PatchXmlHostileText, ProgramsAreNamedAfterPathsOfAMebibyte)
+{
+    const auto stateWithPath = [] (const juce::String& path) {
+        return "<movaraPatch><Properties deviceProductID=\"com.movara.PondrelTX5148\" deviceVersion=\"1.1.0\" presetVersion=\"1.0\""
+               " activePreset=\"0\"><Preset preset=\"0\" activeChannel=\"0\"><Channel channel=\"0\" presetPath=\""
+               + path + "\"/></Preset></Properties></movaraPatch>";
+    };
+
+    const struct
+    {
+        const char* name;
+        juce::String path;
+        const char* programName;
+    } cases[] = {
+        { "folders", filled ("a/") + "Deep.mtxp", "Deep" },
+        { "Windows folders", filled ("a\\") + "Deep.v2.mtxp", "Deep.v2" },
+        { "an absolute path of steps up and down", "/" + filled ("a/../") + "Deep.mtxp", "Deep" },
+        { "steps into the current folder", filled ("./") + "Deep", "Deep" },
+        // Paths of up to a kilobyte are still resolved as before.
+        { "folders ending in '.' up to the limit", juce::String::repeatedString ("a./", 338) + "Deep.mtxp", "Deep" },
+        { "a step up at the limit", juce::String::repeatedString ("a/", 505) + "../Deep.mtxp", "Deep" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PondrelTX5148AudioProcessor p;
+        PatchXmlTestSupport::setState (p, stateWithPath (c.path));
+        ASSERT_EQ (p.programs[0].presetPath[0], c.path);
+        EXPECT_EQ (p.getProgramName (0), juce::String (c.programName));
+    }
+}
