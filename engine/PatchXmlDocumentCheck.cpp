@@ -11,7 +11,7 @@
 //
 // The walk takes time linear in the length of the text however the text is made, and it
 // refuses the texts on which the real parser would not: those where the parser searches the
-// rest of the text again and again.
+// rest of the text again and again, or copies a growing attribute value for each of its pieces.
 namespace PatchXmlDocument
 {
 namespace

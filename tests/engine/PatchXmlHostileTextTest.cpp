@@ -66,6 +66,10 @@ TEST (PatchXmlHostileText, UnreadableMebibytesAreRefusedAtOnce)
         const auto bytes = c.text.toStdString();
         EXPECT_EQ (PatchXmlDocument::parseFileData (bytes.data(), bytes.size()), nullptr);
     }
+
+    // The fuzzing seed of these shapes, small.
+    EXPECT_EQ (PatchXmlDocument::check (PatchXmlTestSupport::fixture ("rescanning-preset.mtxp").loadFileAsString()),
+               Refusal::entityWithoutEnd);
 }
 
 TEST (PatchXmlHostileText, LargeTextsJuceReadsInOnePassAreReadAsJuceReadsThem)
