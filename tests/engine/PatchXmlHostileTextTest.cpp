@@ -6,6 +6,8 @@
 
 #include "engine/PatchXmlDocument.h"
 
+#include <cstring>
+
 using PatchXmlDocument::Refusal;
 
 namespace
