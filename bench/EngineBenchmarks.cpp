@@ -1,13 +1,16 @@
 // The engine measured directly: the floor kernel, one model's processStereo and the
-// processor's processBlock, in steady state and in each kind of transition.
+// processor's processBlock, in steady state and in each kind of transition; and the guard in
+// front of the XML parser on a mebibyte of text.
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "bench/BenchAudio.h"
 #include "bench/FloorBenchmark.h"
+#include "engine/PatchXmlDocument.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/dsp/BossGE7.h"
 
@@ -134,6 +137,31 @@ void runProcessor (benchmark::State& state, BenchCase c, ProcessorCase what)
     }
     state.SetItemsProcessed ((int64_t) state.iterations() * c.blockSize);
 }
+
+// A mebibyte of text, made of a head, as many copies of a piece as fit and a tail.
+juce::String mebibyteOf (const juce::String& head, const char* piece, const juce::String& tail)
+{
+    const auto pieceBytes = (int) std::strlen (piece);
+    const auto copies = ((1 << 20) - (int) head.getNumBytesAsUTF8() - (int) tail.getNumBytesAsUTF8()) / pieceBytes;
+    return head + juce::String::repeatedString (piece, copies) + tail;
+}
+
+// The guard's time on one text, as bytes per second and as seconds per mebibyte.
+void runXmlGuard (benchmark::State& state, const juce::String& text, PatchXmlDocument::Refusal expected)
+{
+    if (PatchXmlDocument::check (text) != expected)
+    {
+        state.SkipWithError ("the guard gave another verdict than expected");
+        return;
+    }
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (PatchXmlDocument::check (text));
+
+    const auto bytes = (double) text.getNumBytesAsUTF8();
+    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) bytes);
+    state.counters["s/MiB"] = benchmark::Counter (bytes / (1 << 20), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -150,6 +178,16 @@ int main (int argc, char** argv)
         benchmark::RegisterBenchmark (("processor/on-off-ramp" + suffix).c_str(), runProcessor, c, ProcessorCase::onOffRamp);
         benchmark::RegisterBenchmark (("processor/model-crossfade" + suffix).c_str(), runProcessor, c, ProcessorCase::modelCrossfade);
     }
+
+    // '&' without ';' in element text, which the guard once searched to the end for every '&'
+    // and now refuses after one pass, and a preset of a mebibyte of values, walked to its end.
+    using PatchXmlDocument::Refusal;
+    const auto hostile = mebibyteOf ("<movaraPatch>", "&a", {});
+    const auto large = mebibyteOf ("<movaraPatch version=\"1.0\"><Properties deviceProductID=\"com.movara.PondrelTX5148\" deviceVersion=\"1.1.0\" presetVersion=\"1.0\">",
+                                   "<Value property=\"level\" type=\"number\">0.25000</Value>\n", "</Properties></movaraPatch>");
+    benchmark::RegisterBenchmark ("xml-guard/hostile-entities", runXmlGuard, hostile, Refusal::entityWithoutEnd);
+    benchmark::RegisterBenchmark ("xml-guard/large-preset", runXmlGuard, large, Refusal::none);
+
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

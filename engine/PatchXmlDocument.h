@@ -10,8 +10,10 @@
 // stack; a DTD's entities expand without limit; a processing instruction inside an element
 // followed by text sends it into an endless loop; a hexadecimal character reference that runs
 // to the end of the text makes it read past that end; and names it reads but its elements do
-// not accept (such as names beginning with a digit) trip its assertions. Such documents are
-// refused before JUCE sees them; every other document is JUCE's to read, with the result it
+// not accept (such as names beginning with a digit) trip its assertions. On a few others its
+// time grows with the square of the text's length, because it searches the rest of the text
+// again for each of many small pieces. Such documents are refused before JUCE sees them, in
+// time linear in their length; every other document is JUCE's to read, with the result it
 // gives. A patch is five levels deep and has none of these.
 namespace PatchXmlDocument
 {
@@ -37,7 +39,10 @@ enum class Refusal
     documentType,          // a DTD that the parser would read
     instructionBeforeText, // a processing instruction followed by text inside an element
     readsPastEnd,          // a character reference that runs to the end of the text
-    badName                // an element or attribute name JUCE's elements assert on
+    badName,               // an element or attribute name JUCE's elements assert on
+    entityWithoutEnd,      // an entity in element text with no ';' after it: JUCE reads nothing
+    searchesPastTheEnd,    // many comments, instructions or names begun after the text ran out
+    valueOfManyPieces      // an attribute value of very many references, slow for JUCE to build
 };
 
 // Why JUCE's parser must not be given the text, found by walking it as the parser would.

@@ -1,5 +1,6 @@
 #include "engine/PatchXmlDocument.h"
 
+#include <array>
 #include <cstring>
 
 // A model of juce::XmlDocument's parser (JUCE 7.0.5) that follows the same steps over the text
@@ -7,11 +8,41 @@
 // out of stack, read past the end of its text, expand a DTD's entities or assert on a name.
 // Everything else the real parser is left to read as it always does, errors included: its
 // errors never change which way it walks through the text, so the model ignores them.
+//
+// The walk takes time linear in the length of the text however the text is made, and it
+// refuses the texts on which the real parser would not: those where the parser searches the
+// rest of the text again and again, or copies a growing attribute value for each of its pieces.
 namespace PatchXmlDocument
 {
 namespace
 {
 using Pointer = juce::String::CharPointerType;
+
+// What the parser searches the text for.
+enum Needle
+{
+    instructionEnd,
+    commentEnd,
+    cdataEnd,
+    tagEnd,
+    entityEnd,
+    numNeedles
+};
+
+constexpr const char* needleTexts[numNeedles] = { "?>", "-->", "]]>", ">", ";" };
+
+// Once the text has run out inside a tag, the parser goes on reading attributes there, and it
+// searches the rest of the text once more for the end of every comment or instruction that
+// begins in them; in an entity's text it does so for every later entity name. A few such
+// searches keep the verdict the parser gives; beyond these the text is refused, so that the
+// parser never reads it more than this many times over.
+constexpr int maxSearchesAfterTheEnd = 16;
+
+// The parser builds an attribute value by appending each reference and each run of text
+// between them to a string that grows by exactly what is appended, copying and measuring the
+// whole value every time: its time is the number of pieces times the value's length. Values
+// with more references than this are refused (a preset's values have none or a few).
+constexpr int maxReferencesInValue = 1024;
 
 // The parser reads entity texts as elements. Such a text is a copy of the characters between
 // the '&' and the next ';', so the model walks the same characters and treats the ';' as the
@@ -30,7 +61,7 @@ public:
         skipNextWhiteSpace();
         if (startsWith (input, "<?xml"))
         {
-            const auto headerEnd = find (input, "?>");
+            const auto headerEnd = find (input, instructionEnd);
             if (at (headerEnd) == 0)
                 return Refusal::none;
 
@@ -47,11 +78,22 @@ public:
     }
 
 private:
+    // The last search for each needle: no occurrence begins from `from` up to `found`, and one
+    // begins at `found` unless that is the end of the text. Null until the first search.
+    struct RememberedSearch
+    {
+        const char* from = nullptr;
+        const char* found = nullptr;
+    };
+    using RememberedSearches = std::array<RememberedSearch, numNeedles>;
+
     Pointer input;
     const char* limit = nullptr; // the end of the entity text being read, if any
     bool outOfData = false;
     const int depthLimit;
     Refusal refusal = Refusal::none;
+    RememberedSearches searches; // for the text being read: the document or an entity's text
+    int searchesAfterTheEnd = 0;
 
     bool refused() const { return refusal != Refusal::none; }
     void refuse (Refusal r)
@@ -92,13 +134,43 @@ private:
         return true;
     }
 
-    // The first occurrence of needle at or after p, or the end of the text.
-    Pointer find (Pointer p, const char* needle) const
+    // The first occurrence of the needle at or after p, or the end of the text. The walk asks
+    // again from places it has searched before (after stepping back over white space, and
+    // from every tag that the parser reads after the text ran out), so the last answer is
+    // kept: a search that starts inside the span it covers costs nothing, and one that starts
+    // before that span stops where the span begins.
+    Pointer find (Pointer p, Needle needle)
     {
+        auto& last = searches[(size_t) needle];
+        const auto* start = p.getAddress();
+
+        if (last.from != nullptr && last.from <= start && start <= last.found)
+            return Pointer (last.found);
+
+        const auto* knownFrom = (last.from != nullptr && start < last.from) ? last.from : nullptr;
+
         for (; at (p) != 0; ++p)
-            if (startsWith (p, needle))
-                return p;
+        {
+            if (p.getAddress() == knownFrom)
+            {
+                last.from = start;
+                return Pointer (last.found);
+            }
+
+            if (startsWith (p, needleTexts[needle]))
+                break;
+        }
+
+        last = { start, p.getAddress() };
         return p;
+    }
+
+    // A comment or instruction end, or an entity's ';', that is not there while the text has
+    // run out already: the parser has just searched the rest of the text once more.
+    void countSearchAfterTheEnd()
+    {
+        if (outOfData && ++searchesAfterTheEnd > maxSearchesAfterTheEnd)
+            refuse (Refusal::searchesPastTheEnd);
     }
 
     // The characters the parser takes into a name (XmlIdentifierChars).
@@ -155,9 +227,10 @@ private:
                 if (at (input, 1) == '!' && at (input, 2) == '-' && at (input, 3) == '-')
                 {
                     input += 4;
-                    const auto close = find (input, "-->");
+                    const auto close = find (input, commentEnd);
                     if (at (close) == 0)
                     {
+                        countSearchAfterTheEnd();
                         outOfData = true;
                         break;
                     }
@@ -168,9 +241,10 @@ private:
                 if (at (input, 1) == '?')
                 {
                     input += 2;
-                    const auto close = find (input, "?>");
+                    const auto close = find (input, instructionEnd);
                     if (at (close) == 0)
                     {
+                        countSearchAfterTheEnd();
                         outOfData = true;
                         break;
                     }
@@ -264,6 +338,7 @@ private:
     void readQuotedString()
     {
         const auto quote = readNextChar();
+        int references = 0;
 
         while (! outOfData && ! refused())
         {
@@ -277,6 +352,12 @@ private:
 
             if (c == '&')
             {
+                if (++references > maxReferencesInValue)
+                {
+                    refuse (Refusal::valueOfManyPieces);
+                    return;
+                }
+
                 readEntity();
                 continue;
             }
@@ -324,7 +405,7 @@ private:
 
                 if (c1 == '/')
                 {
-                    const auto closeTag = find (input, ">");
+                    const auto closeTag = find (input, tagEnd);
                     if (at (closeTag) != 0)
                         input = closeTag + 1;
                     return;
@@ -333,7 +414,7 @@ private:
                 if (c1 == '!' && startsWith (input + 2, "[CDATA["))
                 {
                     input += 9;
-                    const auto end = find (input, "]]>");
+                    const auto end = find (input, cdataEnd);
                     if (at (end) == 0)
                     {
                         input = end;
@@ -379,7 +460,7 @@ private:
                 if (at (input, 1) == '!' && at (input, 2) == '-' && at (input, 3) == '-')
                 {
                     input += 4;
-                    const auto close = find (input, "-->");
+                    const auto close = find (input, commentEnd);
                     if (at (close) == 0)
                     {
                         outOfData = true;
@@ -424,7 +505,15 @@ private:
         Pointer nameEnd = nameStart;
 
         if (! readEntity (&nameEnd))
+        {
+            // A name with no ';' after it in the document: the parser goes on searching the
+            // rest of the text again for every later '&', to report it as unmatched in the end
+            // whatever follows. (Inside an entity's text, a later error the parser lets pass
+            // clears that report; there the repeated searches are counted.)
+            if (outOfData && limit == nullptr)
+                refuse (Refusal::entityWithoutEnd);
             return;
+        }
 
         if (at (nameStart) != '<' || nameEnd == nameStart + 1)
             return;
@@ -432,10 +521,15 @@ private:
         const auto oldInput = input;
         const auto oldOutOfData = outOfData;
         const auto* oldLimit = limit;
+        const auto oldSearches = searches;
 
+        // The entity's text ends at its ';', so what was found in the document does not hold
+        // there. Its text lies between the '&' and the ';', which the document's walk has
+        // stepped over: every character is read once there and once here at most.
         input = nameStart;
         outOfData = false;
         limit = nameEnd.getAddress();
+        searches = {};
 
         while (readNextElement (depth))
         {
@@ -444,6 +538,7 @@ private:
         input = oldInput;
         outOfData = oldOutOfData;
         limit = oldLimit;
+        searches = oldSearches;
     }
 
     // readEntity, from the '&'. Returns true when the entity was a name (nothing the parser
@@ -505,9 +600,10 @@ private:
             return false;
         }
 
-        const auto semicolon = find (input, ";");
+        const auto semicolon = find (input, entityEnd);
         if (at (semicolon) == 0)
         {
+            countSearchAfterTheEnd();
             outOfData = true;
             return false;
         }

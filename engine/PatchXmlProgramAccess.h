@@ -32,6 +32,8 @@ inline int numStoredValues (const PondrelTX5148AudioProcessor& p)
 // project saved on Windows carry "\", so both separators count, and every part is a name (a
 // leading "~" included). The path is resolved
 // against a detached copy of the preset root, which names the empty path after the root
-// without asking the system where the documents folder is.
+// without asking the system where the documents folder is. A path of more than a kilobyte is not
+// resolved (that would take time growing with the square of its length): its last part names
+// the program.
 juce::String nameForPresetPath (const juce::String& presetPath);
 }
