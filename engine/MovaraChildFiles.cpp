@@ -22,16 +22,26 @@ juce::File descendantOf (const juce::File& folder, const juce::String& relativeP
 {
     const auto separator = juce::File::getSeparatorString();
 
-    if (relativePath.startsWith (separator))
-        return juce::File (relativePath);
-
-    auto file = folder;
+    // The parts are resolved as text and the path is made once: a File made for every part,
+    // and JUCE's own resolving of ".." in a full path, would go over the whole path again for
+    // each part, and a stored path can be megabytes long.
+    auto base = relativePath.startsWith (separator) ? juce::File (separator) : folder;
+    juce::StringArray parts;
 
     for (const auto& part : juce::StringArray::fromTokens (relativePath, separator, {}))
-        if (part.isNotEmpty())
-            file = childOf (file, part);
+    {
+        if (part.isEmpty() || part == ".")
+            continue;
 
-    return file;
+        if (part != "..")
+            parts.add (part);
+        else if (! parts.isEmpty())
+            parts.strings.removeLast();
+        else
+            base = base.getParentDirectory();
+    }
+
+    return parts.isEmpty() ? base : childOf (base, parts.joinIntoString (separator));
 }
 
 juce::File atStoredPath (const juce::File& folder, const juce::String& storedPath)

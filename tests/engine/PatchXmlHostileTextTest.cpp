@@ -190,9 +190,9 @@ TEST (PatchXmlHostileText, ProgramsAreNamedAfterPathsOfAMebibyte)
         { "Windows folders", filled ("a\\") + "Deep.v2.mtxp", "Deep.v2" },
         { "an absolute path of steps up and down", "/" + filled ("a/../") + "Deep.mtxp", "Deep" },
         { "steps into the current folder", filled ("./") + "Deep", "Deep" },
-        // Paths of up to a kilobyte are still resolved as before.
-        { "folders ending in '.' up to the limit", juce::String::repeatedString ("a./", 338) + "Deep.mtxp", "Deep" },
-        { "a step up at the limit", juce::String::repeatedString ("a/", 505) + "../Deep.mtxp", "Deep" },
+        { "folders ending in '.'", filled ("a./") + "Deep.mtxp", "Deep" },
+        { "a step up after deep folders", filled ("a/") + "Deep.mtxp/..", "a" },
+        { "steps up past the root", filled ("../") + "Deep.mtxp", "Deep" },
     };
 
     for (const auto& c : cases)
