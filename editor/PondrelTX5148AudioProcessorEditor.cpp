@@ -3,6 +3,7 @@
 #include "editor/MovaraDesktopLauncher.h"
 #include "editor/MovaraEditorOptionMenu.h"
 #include "editor/MovaraWebAddresses.h"
+#include "editor/controls/MenuDismissClickCatcher.h"
 #include "editor/controls/Movara2StateButton.h"
 #include "editor/controls/Movara2StateKickButton.h"
 #include "editor/controls/Movara4StateButton3PDT.h"
@@ -161,6 +162,10 @@ PondrelTX5148AudioProcessorEditor::PondrelTX5148AudioProcessorEditor (PondrelTX5
     addChildComponent (*alert_);
     alert_->setParentIsModal (false);
 
+    // Last, over everything: a click that closes a popup menu must not reach what lies beneath.
+    menuDismissClickCatcher_ = std::make_unique<MenuDismissClickCatcher>();
+    addAndMakeVisible (*menuDismissClickCatcher_);
+
     // Every save (the overwrite prompts, the save browser) goes through the preset menu, which
     // reports a file it could not write.
     presetMenu_->onSaveFailed = [this] { showSaveFailedAlert(); };
@@ -204,6 +209,7 @@ PondrelTX5148AudioProcessorEditor::~PondrelTX5148AudioProcessorEditor()
     savePresetBrowser_.reset();
     overwritePresetComponent_.reset();
     alert_.reset();
+    menuDismissClickCatcher_.reset();
 
     MovaraSettingsFile::write (MovaraFolders::settingsFile(), v100Copied_, v110Copied_);
 
@@ -247,6 +253,7 @@ void PondrelTX5148AudioProcessorEditor::resized()
     overwritePresetComponent_->setBounds (0, 0, editorWidth, editorHeight);
     alert_->setBounds (0, 0, editorWidth, editorHeight);
     aboutContainer_->setBounds (0, 0, editorWidth, editorHeight);
+    menuDismissClickCatcher_->setBounds (0, 0, editorWidth, editorHeight);
 }
 
 //==============================================================================

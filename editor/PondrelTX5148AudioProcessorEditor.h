@@ -17,6 +17,7 @@ class MovaraPresetBrowser;
 class MovaraOverwriteComponent;
 class MovaraAlertComponent;
 class MovaraSplashScreen;
+class MenuDismissClickCatcher;
 
 // The plug-in's fixed-size window, drawn from pictures. The processor never calls the editor:
 // a 50 ms timer polls the processor's change flags and brings the controls in line, and the
@@ -105,6 +106,7 @@ private:
     std::unique_ptr<MovaraAlertComponent> alert_;
     std::unique_ptr<Movara2StateKickButton> aboutShowButton_;
     std::unique_ptr<MovaraSplashScreen> aboutContainer_;
+    std::unique_ptr<MenuDismissClickCatcher> menuDismissClickCatcher_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PondrelTX5148AudioProcessorEditor)
 };
