@@ -180,11 +180,19 @@ PondrelTX5148AudioProcessorEditor::PondrelTX5148AudioProcessorEditor (PondrelTX5
 
     setSize (backgroundImage_.isValid() ? backgroundImage_.getWidth() : editorWidth,
              backgroundImage_.isValid() ? backgroundImage_.getHeight() : editorHeight);
+    // The editor holds the keyboard focus that a click on one of its controls hands on (the
+    // controls want none): the window then has the X focus while a menu is open (JUCE closes its
+    // menus when no component of the process has the focus), and a focus given back behind an
+    // open panel is moved on to the panel (globalFocusChanged).
+    setWantsKeyboardFocus (true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
     startTimer (50);
 }
 
 PondrelTX5148AudioProcessorEditor::~PondrelTX5148AudioProcessorEditor()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+
     // The overlays that point at presetMenu_ go before it; it goes last, with the members.
     fileButton_.reset();
     presetDecButton_.reset();
@@ -316,6 +324,18 @@ void PondrelTX5148AudioProcessorEditor::recheckPresetLabel()
 {
     presetMenu_->setCurrentPath (processor_.getCurrentPresetPath());
     presetMenu_->checkPresetModified (&processor_);
+}
+
+void PondrelTX5148AudioProcessorEditor::globalFocusChanged (juce::Component* focusedComponent)
+{
+    // When the window gets the X focus back, JUCE gives the keyboard focus to the component
+    // that had it when the window lost it, even when an open panel now covers that component:
+    // the panel takes it instead (the save browser and the new-folder dialog to their name box).
+    auto* front = juce::Component::getCurrentlyModalComponent (0);
+
+    if (focusedComponent != nullptr && front != nullptr && isParentOf (front) && isParentOf (focusedComponent)
+        && focusedComponent->isCurrentlyBlockedByAnotherModalComponent())
+        front->grabKeyboardFocus();
 }
 
 //==============================================================================

@@ -25,7 +25,8 @@ class MenuDismissClickCatcher;
 // While an editor is open its look-and-feel is the process-wide default, so that menus,
 // lists and text fields take the dark scheme.
 class PondrelTX5148AudioProcessorEditor : public juce::AudioProcessorEditor,
-                                          public juce::Timer
+                                          public juce::Timer,
+                                          private juce::FocusChangeListener
 {
 public:
     explicit PondrelTX5148AudioProcessorEditor (PondrelTX5148AudioProcessor&);
@@ -70,6 +71,7 @@ private:
     // A save that did not write its file says so, with the error icon.
     void showSaveFailedAlert();
     void showUserManual();
+    void globalFocusChanged (juce::Component* focusedComponent) override;
     void refreshControlsFromParameters();
     void recheckPresetLabel();
 

@@ -15,7 +15,13 @@ public:
     MenuDismissClickCatcher();
 
     bool hitTest (int x, int y) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
 
 private:
+    // True from the moment the pointer is over the editor while a menu is open until it leaves
+    // the editor or the button goes up.
+    bool holdsPointer_ = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MenuDismissClickCatcher)
 };

@@ -12,6 +12,8 @@ struct MenuDismissCase
     // Where the click that opens the menu goes, and where the click that closes it goes.
     juce::Point<int> menuOpener;
     juce::Point<int> dismissAt;
+    // A part of the window left out of the comparison: the file-name box's caret blinks.
+    juce::Rectangle<int> blinking;
 };
 
 // Places in the editor's window, clear of the menus that open there.
@@ -26,6 +28,7 @@ const juce::Point<int> footswitch { 265, 405 };
 // path; the arrow opens a menu) and CANCEL.
 const juce::Point<int> folderBox { 240, 74 };
 const juce::Point<int> cancelButton { 245, 411 };
+const juce::Rectangle<int> fileNameBox { 70, 308, 234, 22 };
 
 std::ostream& operator<< (std::ostream& out, const MenuDismissCase& c)
 {
@@ -50,20 +53,23 @@ TEST_P (HostEditorMenuDismiss, TheClickThatClosesTheMenuChangesNothingBeneath)
         play (XdoTool::Script().click (onScreen (fileButton)).wait (500).click (onScreen (saveAsItem)));
 
     const auto valuesBefore = parameterValues();
-    const auto picture = capture();
+    auto picture = capture();
+    picture.clear (c.blinking);
 
     // Open the menu, then click beside it; one script, since the menu's loop holds this
     // program's loop until it closes.
     play (XdoTool::Script().click (onScreen (c.menuOpener)).wait (600).click (onScreen (c.dismissAt)), 800);
 
     EXPECT_EQ (parameterValues(), valuesBefore) << "a parameter changed";
-    EXPECT_TRUE (samePixels (capture(), picture)) << "the editor looks different (a control moved or a panel opened or closed)";
+    auto after = capture();
+    after.clear (c.blinking);
+    EXPECT_TRUE (samePixels (after, picture)) << "the editor looks different (a control moved or a panel opened or closed)";
 }
 
 INSTANTIATE_TEST_SUITE_P (HostEditorMenus, HostEditorMenuDismiss,
-                          ::testing::Values (MenuDismissCase { "FileMenuOverFader", false, fileButton, band1FaderLow },
-                                             MenuDismissCase { "FileMenuOverFootswitch", false, fileButton, footswitch },
-                                             MenuDismissCase { "PresetMenuOverFader", false, presetName, band1FaderLow },
-                                             MenuDismissCase { "PresetMenuOverFootswitch", false, presetName, footswitch },
-                                             MenuDismissCase { "FolderMenuOverCancel", true, folderBox, cancelButton }),
+                          ::testing::Values (MenuDismissCase { "FileMenuOverFader", false, fileButton, band1FaderLow, {} },
+                                             MenuDismissCase { "FileMenuOverFootswitch", false, fileButton, footswitch, {} },
+                                             MenuDismissCase { "PresetMenuOverFader", false, presetName, band1FaderLow, {} },
+                                             MenuDismissCase { "PresetMenuOverFootswitch", false, presetName, footswitch, {} },
+                                             MenuDismissCase { "FolderMenuOverCancel", true, folderBox, cancelButton, fileNameBox }),
                           [] (const auto& info) { return std::string (info.param.name); });

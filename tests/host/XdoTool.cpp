@@ -2,6 +2,11 @@
 
 #include "support/MessagePumping.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace XdoTool
 {
 namespace
@@ -57,11 +62,40 @@ bool Script::run (int timeoutMs) const
     if (! process.start (command, 0))
         return false;
 
+    // A plug-in menu that a click failed to close keeps its loop running inside this program's
+    // loop, which then never comes back here: past the time allowed, Escape (to the menu, which
+    // has the keyboard focus) ends it, and the script counts as failed.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool returned = false;
+    std::atomic<bool> rescued { false };
+
+    std::thread watchdog ([&] {
+        std::unique_lock<std::mutex> lock (mutex);
+
+        while (! done.wait_for (lock, std::chrono::milliseconds (timeoutMs + 5000), [&] { return returned; }))
+        {
+            rescued = true;
+            juce::ChildProcess escape;
+
+            if (escape.start (juce::StringArray { program, "key", "Escape" }, 0))
+                escape.waitForProcessToFinish (5000);
+        }
+    });
+
     const bool finished = MessagePumping::pumpUntil ([&] { return ! process.isRunning(); }, timeoutMs);
+
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        returned = true;
+    }
+
+    done.notify_one();
+    watchdog.join();
 
     if (! finished)
         process.kill();
 
-    return finished && process.getExitCode() == 0;
+    return finished && ! rescued && process.getExitCode() == 0;
 }
 } // namespace XdoTool

@@ -20,7 +20,7 @@ class Script
 public:
     // A left-button click at a point of the screen. The button is held for a while: JUCE's
     // popup menus may ignore a press and release that come at once.
-    Script& click (juce::Point<int> screenPosition, int holdMs = 100);
+    Script& click (juce::Point<int> screenPosition, int holdMs = 200);
     // Moves the pointer there, without a click.
     Script& moveTo (juce::Point<int> screenPosition);
     // Types the text into whatever window has the keyboard focus.
