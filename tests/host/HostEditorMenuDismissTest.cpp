@@ -19,7 +19,6 @@ struct MenuDismissCase
 // Places in the editor's window, clear of the menus that open there.
 const juce::Point<int> fileButton { 34, 17 };
 const juce::Point<int> presetName { 163, 16 };
-const juce::Point<int> saveAsItem { 40, 32 + 4 + 30 };
 // A spot of the panel with nothing on it.
 const juce::Point<int> bareSpot { 310, 300 };
 const juce::Point<int> band1FaderLow { 50, 250 };
@@ -50,7 +49,7 @@ TEST_P (HostEditorMenuDismiss, TheClickThatClosesTheMenuChangesNothingBeneath)
     play (XdoTool::Script().click (onScreen (bareSpot)));
 
     if (c.inSaveBrowser)
-        play (XdoTool::Script().click (onScreen (fileButton)).wait (500).click (onScreen (saveAsItem)));
+        openSaveBrowser();
 
     const auto valuesBefore = parameterValues();
     auto picture = capture();

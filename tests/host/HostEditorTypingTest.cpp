@@ -6,9 +6,6 @@
 namespace
 {
 // Places in the editor's window (the plug-in draws a fixed layout).
-const juce::Point<int> fileButton { 34, 17 };
-// The FILE menu opens below the button, 20 pixels an item; the second item.
-const juce::Point<int> saveAsItem { 40, 32 + 4 + 30 };
 // The save browser's "file:" box, its SAVE and NEW FOLDER buttons.
 const juce::Point<int> fileNameBox { 187, 319 };
 const juce::Point<int> saveButton { 245, 361 };
@@ -27,22 +24,25 @@ std::string namesIn (const juce::File& folder)
     return names.joinIntoString (", ").toStdString();
 }
 
+// FILE > Save Preset As..., with the X focus in another window before it.
 class HostEditorTyping : public HostedEditorFixture
 {
 protected:
-    // FILE > Save Preset As..., with the X focus in another window before it.
-    void openSaveBrowser()
+    void SetUp() override
     {
-        focusAnotherWindow();
-        play (XdoTool::Script().click (onScreen (fileButton)).wait (500).click (onScreen (saveAsItem)));
+        HostedEditorFixture::SetUp();
+
+        if (! IsSkipped() && ! HasFatalFailure())
+        {
+            focusAnotherWindow();
+            openSaveBrowser();
+        }
     }
 };
 } // namespace
 
 TEST_F (HostEditorTyping, ANameTypedIntoTheSaveBrowserIsSavedUnderThatName)
 {
-    openSaveBrowser();
-
     play (XdoTool::Script().click (onScreen (fileNameBox)).wait (200).type ("Bright Lead"));
     play (XdoTool::Script().click (onScreen (saveButton)));
 
@@ -54,7 +54,6 @@ TEST_F (HostEditorTyping, ANameTypedIntoTheNewFolderDialogMakesThatFolder)
 {
     // As a user goes about it: a look into the file box first, then work in another window,
     // then New Folder and its name box.
-    openSaveBrowser();
     play (XdoTool::Script().click (onScreen (fileNameBox)));
     focusAnotherWindow();
     play (XdoTool::Script().click (onScreen (newFolderButton)));

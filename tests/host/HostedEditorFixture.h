@@ -123,6 +123,29 @@ protected:
     // A point inside the other top-level window.
     juce::Point<int> inOtherWindow() const { return otherWindow->getScreenPosition() + juce::Point<int> (150, 150); }
 
+    // FILE > Save Preset As... A menu window can end up below the host's window when the window
+    // manager raises that one late (it raises on the press that opened the menu); the click on
+    // the entry then misses, the script presses Escape and fails, and the menu is tried again.
+    void openSaveBrowser()
+    {
+        const juce::Point<int> fileButton { 34, 17 };
+        // The FILE menu opens below the button, 20 pixels an item; the second item.
+        const juce::Point<int> saveAsItem { 40, 32 + 4 + 30 };
+
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (XdoTool::Script().click (onScreen (fileButton)).wait (500).click (onScreen (saveAsItem)).run())
+            {
+                MessagePumping::pump (400);
+                return;
+            }
+
+            MessagePumping::pump (500);
+        }
+
+        FAIL() << "FILE > Save Preset As... did not open the save browser";
+    }
+
     // Clicks the other top-level window, which takes the X focus away from the plug-in.
     void focusAnotherWindow()
     {
