@@ -3,6 +3,7 @@
 #include "editor/MovaraDesktopLauncher.h"
 #include "editor/MovaraEditorOptionMenu.h"
 #include "editor/MovaraWebAddresses.h"
+#include "editor/controls/MenuDismissClickCatcher.h"
 #include "editor/controls/Movara2StateButton.h"
 #include "editor/controls/Movara2StateKickButton.h"
 #include "editor/controls/Movara4StateButton3PDT.h"
@@ -175,6 +176,10 @@ PondrelTX5148AudioProcessorEditor::PondrelTX5148AudioProcessorEditor (PondrelTX5
     addChildComponent (*alert_);
     alert_->setParentIsModal (false);
 
+    // Last, over everything: a click that closes a popup menu must not reach what lies beneath.
+    menuDismissClickCatcher_ = std::make_unique<MenuDismissClickCatcher>();
+    addAndMakeVisible (*menuDismissClickCatcher_);
+
     // Every save (the overwrite prompts, the save browser) goes through the preset menu, which
     // reports a file it could not write.
     presetMenu_->onSaveFailed = [this] { showSaveFailedAlert(); };
@@ -189,11 +194,19 @@ PondrelTX5148AudioProcessorEditor::PondrelTX5148AudioProcessorEditor (PondrelTX5
 
     setSize (backgroundImage_.isValid() ? backgroundImage_.getWidth() : editorWidth,
              backgroundImage_.isValid() ? backgroundImage_.getHeight() : editorHeight);
+    // The editor holds the keyboard focus that a click on one of its controls hands on (the
+    // controls want none): the window then has the X focus while a menu is open (JUCE closes its
+    // menus when no component of the process has the focus), and a focus given back behind an
+    // open panel is moved on to the panel (globalFocusChanged).
+    setWantsKeyboardFocus (true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
     startTimer (50);
 }
 
 PondrelTX5148AudioProcessorEditor::~PondrelTX5148AudioProcessorEditor()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+
     // The overlays that point at presetMenu_ go before it; it goes last, with the members.
     fileButton_.reset();
     presetDecButton_.reset();
@@ -218,6 +231,7 @@ PondrelTX5148AudioProcessorEditor::~PondrelTX5148AudioProcessorEditor()
     savePresetBrowser_.reset();
     overwritePresetComponent_.reset();
     alert_.reset();
+    menuDismissClickCatcher_.reset();
 
     MovaraSettingsFile::write (MovaraFolders::settingsFile(), v100Copied_, v110Copied_);
 
@@ -261,6 +275,7 @@ void PondrelTX5148AudioProcessorEditor::resized()
     overwritePresetComponent_->setBounds (0, 0, editorWidth, editorHeight);
     alert_->setBounds (0, 0, editorWidth, editorHeight);
     aboutContainer_->setBounds (0, 0, editorWidth, editorHeight);
+    menuDismissClickCatcher_->setBounds (0, 0, editorWidth, editorHeight);
 }
 
 //==============================================================================
@@ -323,6 +338,18 @@ void PondrelTX5148AudioProcessorEditor::recheckPresetLabel()
 {
     presetMenu_->setCurrentPath (processor_.getCurrentPresetPath());
     presetMenu_->checkPresetModified (&processor_);
+}
+
+void PondrelTX5148AudioProcessorEditor::globalFocusChanged (juce::Component* focusedComponent)
+{
+    // When the window gets the X focus back, JUCE gives the keyboard focus to the component
+    // that had it when the window lost it, even when an open panel now covers that component:
+    // the panel takes it instead (the save browser and the new-folder dialog to their name box).
+    auto* front = juce::Component::getCurrentlyModalComponent (0);
+
+    if (focusedComponent != nullptr && front != nullptr && isParentOf (front) && isParentOf (focusedComponent)
+        && focusedComponent->isCurrentlyBlockedByAnotherModalComponent())
+        front->grabKeyboardFocus();
 }
 
 //==============================================================================

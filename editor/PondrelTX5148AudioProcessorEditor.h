@@ -17,6 +17,7 @@ class MovaraPresetBrowser;
 class MovaraOverwriteComponent;
 class MovaraAlertComponent;
 class MovaraSplashScreen;
+class MenuDismissClickCatcher;
 
 // The plug-in's fixed-size window, drawn from pictures. The processor never calls the editor:
 // a 50 ms timer polls the processor's change flags and brings the controls in line, and the
@@ -24,7 +25,8 @@ class MovaraSplashScreen;
 // While an editor is open its look-and-feel is the process-wide default, so that menus,
 // lists and text fields take the dark scheme.
 class PondrelTX5148AudioProcessorEditor : public juce::AudioProcessorEditor,
-                                          public juce::Timer
+                                          public juce::Timer,
+                                          private juce::FocusChangeListener
 {
 public:
     explicit PondrelTX5148AudioProcessorEditor (PondrelTX5148AudioProcessor&);
@@ -69,6 +71,7 @@ private:
     // A save that did not write its file says so, with the error icon.
     void showSaveFailedAlert();
     void showUserManual();
+    void globalFocusChanged (juce::Component* focusedComponent) override;
     void refreshControlsFromParameters();
     void recheckPresetLabel();
 
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<MovaraAlertComponent> alert_;
     std::unique_ptr<Movara2StateKickButton> aboutShowButton_;
     std::unique_ptr<MovaraSplashScreen> aboutContainer_;
+    std::unique_ptr<MenuDismissClickCatcher> menuDismissClickCatcher_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PondrelTX5148AudioProcessorEditor)
 };

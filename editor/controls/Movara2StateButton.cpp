@@ -10,6 +10,10 @@ constexpr int numFrames = 2;
 Movara2StateButton::Movara2StateButton (const juce::String& name)
     : juce::Button (name)
 {
+    // Nothing on the panel uses keys. A control that took the focus with a click would get it
+    // back from JUCE whenever the window regains the X focus, even from behind an open panel:
+    // the click hands the focus on to the panel or editor that holds the button instead.
+    setWantsKeyboardFocus (false);
     setClickingTogglesState (true);
 }
 

@@ -28,6 +28,11 @@ MovaraAlertComponent::MovaraAlertComponent (const juce::String& name)
     cancelButton_->setImage (getButtonImage (cancelFace_));
     cancelButton_->onClick = [this] { cancelButtonClicked(); };
 
+    // The alert's keys: showing it gives the focus to OK (the first of its buttons that wants
+    // it), where Return presses OK.
+    okButton_->setWantsKeyboardFocus (true);
+    cancelButton_->setWantsKeyboardFocus (true);
+
     setVisible (false);
 }
 

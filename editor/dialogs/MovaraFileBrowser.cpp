@@ -3,6 +3,7 @@
 #include "editor/controls/Movara2StateKickButton.h"
 #include "editor/dialogs/MovaraDialogPictures.h"
 #include "editor/dialogs/MovaraModalHandOver.h"
+#include "editor/dialogs/MovaraNameBoxKeys.h"
 #include "editor/dialogs/MovaraNewFolderComponent.h"
 
 namespace
@@ -94,6 +95,17 @@ void MovaraFileBrowser::createChildComponents (int chooserFlags)
     fileBrowser_->setBounds (12, 59, 300, 275);
     fileBrowser_->setColour (juce::Label::textColourId, juce::Colour (0xffffffff));
     fileBrowser_->addListener (this);
+
+    // The file-name box is the panel's first stop for the keyboard: the focus that the panel is
+    // given (when it opens, when the window gets the focus back) lands there.
+    if (auto* fileNameBox = findFileNameBox())
+        fileNameBox->setExplicitFocusOrder (1);
+
+    // The chooser's own buttons (the folder-up arrow) want no focus, as the panel's: a click on
+    // them hands it on to the file-name box.
+    for (auto* child : fileBrowser_->getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            button->setWantsKeyboardFocus (false);
 
     okButton_ = std::make_unique<Movara2StateKickButton> ("OK");
     addAndMakeVisible (okButton_.get());
@@ -195,6 +207,11 @@ void MovaraFileBrowser::timerCallback()
         setButtonOn (okButton_.get(), fileBrowser_->currentFileIsValid());
     else if (mode_ == openFileMode)
         setButtonOn (okButton_.get(), fileBrowser_->getSelectedFile (0).existsAsFile());
+}
+
+bool MovaraFileBrowser::keyPressed (const juce::KeyPress& key)
+{
+    return MovaraNameBoxKeys::forwardToNameBox (*this, findFileNameBox(), key);
 }
 
 void MovaraFileBrowser::selectionChanged() {}

@@ -64,6 +64,7 @@ public:
     void browserRootChanged (const juce::File&) override;
 
     void timerCallback() override;
+    bool keyPressed (const juce::KeyPress&) override;
 
     // Opens the panel modally with a re-read listing and an empty, focused file-name box.
     virtual void show();

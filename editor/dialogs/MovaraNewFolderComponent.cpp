@@ -4,6 +4,7 @@
 #include "editor/dialogs/MovaraAlertComponent.h"
 #include "editor/dialogs/MovaraDialogPictures.h"
 #include "editor/dialogs/MovaraModalHandOver.h"
+#include "editor/dialogs/MovaraNameBoxKeys.h"
 #include "engine/MovaraChildFiles.h"
 
 namespace
@@ -103,6 +104,11 @@ void MovaraNewFolderComponent::timerCallback()
     const bool hasText = textEditor_->getText().isNotEmpty();
     okButton_->setAlpha (hasText ? 1.0f : 0.5f);
     okButton_->setEnabled (hasText);
+}
+
+bool MovaraNewFolderComponent::keyPressed (const juce::KeyPress& key)
+{
+    return MovaraNameBoxKeys::forwardToNameBox (*this, textEditor_.get(), key);
 }
 
 void MovaraNewFolderComponent::createTypedFolder()

@@ -20,6 +20,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void timerCallback() override;
+    bool keyPressed (const juce::KeyPress&) override;
 
     virtual void setParentIsModal (bool flag);
     // Opens the dialog modally with an empty name field.

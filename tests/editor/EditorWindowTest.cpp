@@ -37,7 +37,7 @@ juce::Image pictureFrame (const char* data, int size, int frame, int numFrames)
 
 using EditorWindow = EditorFixture;
 
-TEST_F (EditorWindow, HasItsTwentyFourChildrenInStackingOrder)
+TEST_F (EditorWindow, HasItsChildrenInStackingOrder)
 {
     struct Expected
     {
@@ -72,6 +72,8 @@ TEST_F (EditorWindow, HasItsTwentyFourChildrenInStackingOrder)
         { "savePresetBrowser_", whole, false },
         { "overwritePresetComponent_", whole, false },
         { "alert_", whole, false },
+        // Transparent but for the click that closes a popup menu.
+        { "menuDismissClickCatcher", whole, true },
     };
 
     auto& e = openEditor();

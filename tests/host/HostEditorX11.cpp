@@ -27,6 +27,8 @@ struct Xlib
         load (sendEvent, "XSendEvent");
         load (sync, "XSync");
         load (getImage, "XGetImage");
+        load (translateCoordinates, "XTranslateCoordinates");
+        load (getInputFocus, "XGetInputFocus");
 
         if (openDisplay != nullptr)
             display = openDisplay (nullptr);
@@ -50,7 +52,8 @@ struct Xlib
     bool isUsable() const
     {
         return display != nullptr && queryTree != nullptr && free != nullptr && getWindowAttributes != nullptr
-               && sendEvent != nullptr && sync != nullptr && getImage != nullptr;
+               && sendEvent != nullptr && sync != nullptr && getImage != nullptr && translateCoordinates != nullptr
+               && getInputFocus != nullptr;
     }
 
     void* library = nullptr;
@@ -63,6 +66,8 @@ struct Xlib
     Status (*sendEvent) (Display*, Window, Bool, long, XEvent*) = nullptr;
     int (*sync) (Display*, Bool) = nullptr;
     XImage* (*getImage) (Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int) = nullptr;
+    Bool (*translateCoordinates) (Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
+    int (*getInputFocus) (Display*, Window*, int*) = nullptr;
 };
 
 Xlib& xlib()
@@ -172,5 +177,48 @@ juce::Image capture (WindowId window)
 
     XDestroyImage (image);
     return result;
+}
+
+juce::Point<int> screenPosition (WindowId window)
+{
+    auto& x = xlib();
+    XWindowAttributes attributes {};
+    x.getWindowAttributes (x.display, window, &attributes);
+
+    int screenX = 0, screenY = 0;
+    Window child = 0;
+    x.translateCoordinates (x.display, window, attributes.root, 0, 0, &screenX, &screenY, &child);
+    return { screenX, screenY };
+}
+
+bool hasKeyboardFocus (WindowId window)
+{
+    auto& x = xlib();
+    Window focused = 0;
+    int revertTo = 0;
+    x.getInputFocus (x.display, &focused, &revertTo);
+
+    // Walks up from the focused window: the focus may sit on a window inside this one.
+    while (focused != 0 && focused != PointerRoot)
+    {
+        if (focused == window)
+            return true;
+
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int numChildren = 0;
+
+        if (x.queryTree (x.display, focused, &root, &parent, &children, &numChildren) == 0)
+            return false;
+
+        if (children != nullptr)
+            x.free (children);
+
+        if (parent == root)
+            return false;
+
+        focused = parent;
+    }
+
+    return false;
 }
 }

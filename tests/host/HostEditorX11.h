@@ -22,4 +22,10 @@ void click (WindowId window, juce::Point<int> position);
 
 // The window's pixels as the X server shows them.
 juce::Image capture (WindowId window);
+
+// Where the window's top-left corner lies on the screen.
+juce::Point<int> screenPosition (WindowId window);
+
+// True when the window with the X keyboard focus is this window or lies inside it.
+bool hasKeyboardFocus (WindowId window);
 }

@@ -1,6 +1,7 @@
 #include "editor/dialogs/DialogTestSupport.h"
 
 #include "editor/dialogs/MovaraAlertComponent.h"
+#include "editor/presets/OptionMenuTreePopupSupport.h"
 
 using namespace DialogTestSupport;
 
@@ -167,4 +168,25 @@ TEST (DialogPictureTables, KindsMapToTheirPictures)
 
     for (auto [a, b] : { std::pair { 1, 3 }, std::pair { 1, 4 }, std::pair { 3, 4 } })
         EXPECT_FALSE (samePixels (alert.getIconImage (a), alert.getIconImage (b))) << "icons " << a << " and " << b;
+}
+
+// The panel's buttons take no keyboard focus, but the alert's keep it: showing the alert gives
+// the focus to OK, where Return presses it.
+TEST_F (DialogAlert, ReturnPressesOkOnceShown)
+{
+    ScopedFocusLock focusLock;
+    alert.show (2, MovaraAlertComponent::alertWarning);
+
+    // The focus needs the window to have the X focus first.
+    ASSERT_TRUE (pumpUntil ([this] {
+        if (! button ("OK").hasKeyboardFocus (false))
+        {
+            host.toFront (true);
+            alert.grabKeyboardFocus();
+        }
+        return button ("OK").hasKeyboardFocus (false);
+    }));
+
+    EXPECT_TRUE (host.pressKey (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (pumpUntil ([this] { return ! alert.isVisible(); }));
 }

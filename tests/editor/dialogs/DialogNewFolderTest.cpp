@@ -213,3 +213,20 @@ TEST_F (DialogNewFolder, EscapeClosesWithoutCreatingAndTheNextShowStartsEmpty)
     EXPECT_TRUE (field().isEmpty());
     EXPECT_FALSE (ok().isEnabled());
 }
+
+// Keys that JUCE hands to the dialog itself (no component has the focus after the window got
+// the X focus back) go into the name field, Return included.
+TEST_F (DialogNewFolder, KeysThatReachTheDialogItselfGoToTheField)
+{
+    dialog.show();
+    pump (60);
+    juce::Component::unfocusAllComponents();
+
+    for (auto c : juce::String ("Live"))
+        EXPECT_TRUE (host.pressKey (juce::KeyPress ((int) c, 0, c)));
+
+    EXPECT_EQ (field().getText(), "Live");
+    pump (300); // OK turns on once the timer sees the name
+    EXPECT_TRUE (host.pressKey (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (pumpUntil ([this] { return work.getChildFile ("Live").isDirectory(); }));
+}

@@ -337,3 +337,17 @@ TEST (SaveBrowserModes, EachModeGivesItsChooserFlags)
     EXPECT_FALSE (unknown.isVisible());
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
 }
+
+// When the window gets the X focus back, JUCE may leave the keyboard focus on no component (or on
+// one behind the browser) and hand the keys to the browser itself: they belong in the name box.
+TEST_F (SaveBrowser, KeysThatReachThePanelItselfGoToTheNameBox)
+{
+    browser.show();
+    pump (60);
+    juce::Component::unfocusAllComponents();
+
+    for (auto c : juce::String ("Pad 2"))
+        EXPECT_TRUE (host.pressKey (juce::KeyPress (c == ' ' ? juce::KeyPress::spaceKey : (int) c, 0, c)));
+
+    EXPECT_EQ (nameBox().getText(), "Pad 2");
+}

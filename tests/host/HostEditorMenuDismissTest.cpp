@@ -1,0 +1,74 @@
+// A click outside an open popup menu closes the menu and does nothing else: the control under
+// the pointer must not move, even though the press lands on the plug-in's window.
+#include "HostedEditorFixture.h"
+
+namespace
+{
+struct MenuDismissCase
+{
+    const char* name;
+    // Clicks that open the save browser first (none for a menu on the panel).
+    bool inSaveBrowser;
+    // Where the click that opens the menu goes, and where the click that closes it goes.
+    juce::Point<int> menuOpener;
+    juce::Point<int> dismissAt;
+    // A part of the window left out of the comparison: the file-name box's caret blinks.
+    juce::Rectangle<int> blinking;
+};
+
+// Places in the editor's window, clear of the menus that open there.
+const juce::Point<int> fileButton { 34, 17 };
+const juce::Point<int> presetName { 163, 16 };
+// A spot of the panel with nothing on it.
+const juce::Point<int> bareSpot { 310, 300 };
+const juce::Point<int> band1FaderLow { 50, 250 };
+const juce::Point<int> footswitch { 265, 405 };
+// In the save browser: the arrow of the chooser's folder box (its text part is for typing a
+// path; the arrow opens a menu) and CANCEL.
+const juce::Point<int> folderBox { 240, 74 };
+const juce::Point<int> cancelButton { 245, 411 };
+const juce::Rectangle<int> fileNameBox { 70, 308, 234, 22 };
+
+std::ostream& operator<< (std::ostream& out, const MenuDismissCase& c)
+{
+    return out << c.name;
+}
+
+class HostEditorMenuDismiss : public HostedEditorFixture,
+                              public ::testing::WithParamInterface<MenuDismissCase>
+{
+};
+} // namespace
+
+TEST_P (HostEditorMenuDismiss, TheClickThatClosesTheMenuChangesNothingBeneath)
+{
+    const auto& c = GetParam();
+
+    // A click on the plug-in first, so that the window manager's focus changes are over before
+    // the menu opens: a JUCE menu closes itself when its window loses the focus meanwhile.
+    play (XdoTool::Script().click (onScreen (bareSpot)));
+
+    if (c.inSaveBrowser)
+        openSaveBrowser();
+
+    const auto valuesBefore = parameterValues();
+    auto picture = capture();
+    picture.clear (c.blinking);
+
+    // Open the menu, then click beside it; one script, since the menu's loop holds this
+    // program's loop until it closes.
+    play (XdoTool::Script().click (onScreen (c.menuOpener)).wait (600).click (onScreen (c.dismissAt)), 800);
+
+    EXPECT_EQ (parameterValues(), valuesBefore) << "a parameter changed";
+    auto after = capture();
+    after.clear (c.blinking);
+    EXPECT_TRUE (samePixels (after, picture)) << "the editor looks different (a control moved or a panel opened or closed)";
+}
+
+INSTANTIATE_TEST_SUITE_P (HostEditorMenus, HostEditorMenuDismiss,
+                          ::testing::Values (MenuDismissCase { "FileMenuOverFader", false, fileButton, band1FaderLow, {} },
+                                             MenuDismissCase { "FileMenuOverFootswitch", false, fileButton, footswitch, {} },
+                                             MenuDismissCase { "PresetMenuOverFader", false, presetName, band1FaderLow, {} },
+                                             MenuDismissCase { "PresetMenuOverFootswitch", false, presetName, footswitch, {} },
+                                             MenuDismissCase { "FolderMenuOverCancel", true, folderBox, cancelButton, fileNameBox }),
+                          [] (const auto& info) { return std::string (info.param.name); });

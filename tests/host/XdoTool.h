@@ -1,0 +1,37 @@
+#pragma once
+
+// Real input through the X server, as a user's mouse and keyboard make it: xdotool runs as a
+// child process and sends its events with the XTEST extension, so the window manager sees
+// them too (its click-to-focus, its grabs).
+//
+// A plug-in's popup menu runs a modal loop of the plug-in's own, inside the host's message
+// loop: while it is open, the host's loop (and so this program's waiting) stands still. So
+// the gestures that open a menu and the ones that follow are written into one script, and
+// xdotool plays the whole script on its own while this program waits.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace XdoTool
+{
+// False when xdotool is not installed.
+bool isAvailable();
+
+class Script
+{
+public:
+    // A left-button click at a point of the screen. The button is held for a while: JUCE's
+    // popup menus may ignore a press and release that come at once.
+    Script& click (juce::Point<int> screenPosition, int holdMs = 200);
+    // Moves the pointer there, without a click.
+    Script& moveTo (juce::Point<int> screenPosition);
+    // Types the text into whatever window has the keyboard focus.
+    Script& type (const juce::String& text);
+    Script& wait (int milliseconds);
+
+    // Plays the script and waits (pumping messages) until xdotool is done; false when it
+    // failed or took longer than the time allowed.
+    bool run (int timeoutMs = 20000) const;
+
+private:
+    juce::StringArray arguments;
+};
+}
