@@ -61,11 +61,20 @@ private:
 
 // Only one process at a time may own the keyboard focus, and test programs run side by side in
 // one X server: tests that need the focus for a while hold this lock, so that they do not take
-// it from each other.
+// it from each other. Holding it, a test also has the pointer: tests that send real X events
+// leave it wherever they last clicked, and a menu that opens under it highlights the entry
+// there, so it goes to the screen's far corner, away from every test's windows and menus.
 class ScopedFocusLock
 {
 public:
-    ScopedFocusLock() { lock.enter(); }
+    ScopedFocusLock()
+    {
+        lock.enter();
+
+        if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            juce::Desktop::setMousePosition (display->totalArea.getBottomRight() - juce::Point<int> (1, 1));
+    }
+
     ~ScopedFocusLock() { lock.exit(); }
 
 private:
