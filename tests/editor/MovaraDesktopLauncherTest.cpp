@@ -4,32 +4,16 @@
 #include "editor/MovaraDesktopLauncher.h"
 #include "editor/DesktopOpenerRun.h"
 #include "editor/DesktopOpenerSearch.h"
+#include "support/LauncherTestSupport.h"
 #include "support/MessagePumping.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace
 {
-// Children of this process that have ended and were never waited for.
-int zombieChildren()
-{
-    int zombies = 0;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
-    {
-        // "pid (name) state ppid ...": the name may hold spaces and brackets, so read after the last ")".
-        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
-        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
-
-        if (fields.size() >= 2 && fields[0] == "Z" && fields[1].getIntValue() == (int) getpid())
-            ++zombies;
-    }
-
-    return zombies;
-}
+using LauncherTestSupport::zombieChildren;
 
 class DesktopLauncher : public ::testing::Test
 {
@@ -55,11 +39,7 @@ protected:
     juce::File addOpener (const juce::String& name, int exitCode, const juce::String& before = {})
     {
         const auto script = bin.getChildFile (name);
-        // Unix line ends: JUCE writes "\r\n" by default, and "/bin/sh\r" is no interpreter.
-        script.replaceWithText ("#!/bin/sh\n" + before + "\nprintf '%s\\n' \"$1\" >> '" + log.getFullPathName() + "'\nexit "
-                                    + juce::String (exitCode) + "\n",
-                                false, false, "\n");
-        script.setExecutePermission (true);
+        LauncherTestSupport::writeStandInOpener (script, log, exitCode, before);
         return script;
     }
 

@@ -2,54 +2,21 @@
 // desktop where nothing can open them: the editor in a host's window with a window manager,
 // clicked with real X events (xdotool), PATH pointed at a folder of the test's own.
 // Needs an X server with a window manager (xvfb-run with openbox) and xdotool.
-#include "HostEditorX11.h"
-#include "support/MessagePumping.h"
+#include "HostedPluginFixture.h"
+#include "support/LauncherTestSupport.h"
+#include "support/ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_gui_extra/juce_gui_extra.h>
 
-#include <cstdlib>
 #include <iostream>
-#include <optional>
-#include <unistd.h>
 
 namespace
 {
 using MessagePumping::pump;
 using MessagePumping::pumpUntil;
 
-juce::XEmbedComponent* findEmbedding (juce::Component& parent)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (child))
-            return embedding;
-
-        if (auto* found = findEmbedding (*child))
-            return found;
-    }
-
-    return nullptr;
-}
-
-// Children of this process that have ended and were never waited for.
-int zombieChildren()
-{
-    int zombies = 0;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
-    {
-        // "pid (name) state ppid ...": the name may hold spaces and brackets, so read after the last ")".
-        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
-        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
-
-        if (fields.size() >= 2 && fields[0] == "Z" && fields[1].getIntValue() == (int) getpid())
-            ++zombies;
-    }
-
-    return zombies;
-}
+using LauncherTestSupport::zombieChildren;
 
 // The program's full path, looked up in PATH as it is now (the tests change PATH later).
 juce::String findProgram (const juce::String& name)
@@ -60,30 +27,6 @@ juce::String findProgram (const juce::String& name)
 
     return {};
 }
-
-// An environment variable set for the test's lifetime, then put back as it was.
-struct ScopedEnvironmentVariable
-{
-    ScopedEnvironmentVariable (const char* nameToUse, const juce::String& value)
-        : name (nameToUse)
-    {
-        if (const char* old = std::getenv (name))
-            previous = juce::String::fromUTF8 (old);
-
-        setenv (name, value.toRawUTF8(), 1);
-    }
-
-    ~ScopedEnvironmentVariable()
-    {
-        if (previous.has_value())
-            setenv (name, previous->toRawUTF8(), 1);
-        else
-            unsetenv (name);
-    }
-
-    const char* name;
-    std::optional<juce::String> previous;
-};
 
 // The user manual where the plug-in looks for it, in the machine-wide data folder: left alone
 // when it is installed, else a stand-in, removed afterwards with the folders that hold nothing
@@ -116,16 +59,6 @@ struct InstalledManual
     const juce::File file { "/opt/Movara/User Manuals/PondrelTX5148 Manual.pdf" };
 };
 
-// A fresh home folder, so that the plug-in's preset and settings folders land in it.
-struct TemporaryHome
-{
-    TemporaryHome() { folder.createDirectory(); }
-    ~TemporaryHome() { folder.deleteRecursively(); }
-
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pondrel-host-home-" + juce::Uuid().toString()) };
-    ScopedEnvironmentVariable home { "HOME", folder.getFullPathName() };
-};
-
 // The option menu's items, by where they sit below the FILE button (4, 3, 60 x 29): the menu
 // opens under it with a 2-pixel border, 20-pixel items and 10-pixel separators.
 enum class MenuItem
@@ -135,7 +68,7 @@ enum class MenuItem
     website = 2 + 20 + 20 + 10 + 20 + 10 + 20 + 10 + 10
 };
 
-class HostEditorLauncher : public ::testing::Test
+class HostEditorLauncher : public HostedPluginFixture
 {
 protected:
     void SetUp() override
@@ -148,28 +81,10 @@ protected:
             GTEST_SKIP() << "no xdotool";
 
         bin.createDirectory();
-        home.folder.getChildFile ("Documents/Movara/Presets/PondrelTX5148").createDirectory();
+        presetRoot().createDirectory();
 
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, PONDREL_VST3_BUNDLE);
-        ASSERT_EQ (found.size(), 1);
-
-        juce::String error;
-        plugin = format.createInstanceFromDescription (*found[0], 44100.0, 512, error);
-        ASSERT_NE (plugin, nullptr) << error;
-
-        window = std::make_unique<juce::DocumentWindow> ("Pondrel TX5148", juce::Colours::black, 0);
-        window->setUsingNativeTitleBar (true);
-        window->setContentNonOwned (plugin->createEditorIfNeeded(), true);
-        window->setTopLeftPosition (60, 60);
-        window->setVisible (true);
-
-        auto* embedding = findEmbedding (*window);
-        ASSERT_NE (embedding, nullptr);
-        const auto hostWindow = embedding->getHostWindowID();
-        ASSERT_TRUE (pumpUntil ([&] { return (pluginWindow = HostEditorX11::findDescendantOfSize (hostWindow, 325, 454)) != 0; }, 5000))
-            << "the plug-in's window did not appear";
-        pump (500);
+        ASSERT_NO_FATAL_FAILURE (loadPlugin());
+        ASSERT_NO_FATAL_FAILURE (showEditor());
 
         ASSERT_TRUE (run ({ xdotool, "getwindowgeometry", "--shell", juce::String (pluginWindow) }));
         juce::StringPairArray geometry;
@@ -183,21 +98,7 @@ protected:
 
     void TearDown() override
     {
-        if (window != nullptr)
-        {
-            auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (window->getContentComponent());
-            window->clearContentComponent();
-
-            if (editor != nullptr)
-            {
-                plugin->editorBeingDeleted (editor);
-                delete editor;
-            }
-        }
-
-        window.reset();
-        plugin.reset();
-        pump (100);
+        HostedPluginFixture::TearDown();
         folder.deleteRecursively();
     }
 
@@ -303,21 +204,14 @@ protected:
     // An xdg-open that notes what it was given and ends with `exitCode`.
     void addXdgOpen (int exitCode)
     {
-        const auto script = bin.getChildFile ("xdg-open");
-        script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.getFullPathName() + "'\nexit " + juce::String (exitCode) + "\n", false, false, "\n");
-        script.setExecutePermission (true);
+        LauncherTestSupport::writeStandInOpener (bin.getChildFile ("xdg-open"), log, exitCode);
     }
 
     const juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pondrel-host-launcher-" + juce::Uuid().toString()) };
     const juce::File bin { folder.getChildFile ("bin") };
     const juce::File log { folder.getChildFile ("opened.txt") };
-    TemporaryHome home;
     InstalledManual manual;
     juce::String xdotool, output;
-    juce::VST3PluginFormat format;
-    std::unique_ptr<juce::AudioPluginInstance> plugin;
-    std::unique_ptr<juce::DocumentWindow> window;
-    HostEditorX11::WindowId pluginWindow = 0;
     juce::Point<int> origin;
     juce::Image panel;
 };
@@ -342,7 +236,7 @@ TEST_F (HostEditorLauncher, AnOpenerThatFindsNoViewerShowsTheAlert)
 
     const auto item = itemsToTry()[0];
     EXPECT_TRUE (pickFromFileMenu (item, [this] { return alertIsShown(); })) << "no alert";
-    const auto target = item == MenuItem::userManual ? manual.file : home.folder.getChildFile ("Documents/Movara/Presets/PondrelTX5148");
+    const auto target = item == MenuItem::userManual ? manual.file : presetRoot();
     EXPECT_EQ (log.loadFileAsString(), target.getFullPathName() + "\n") << "xdg-open was given the file";
     EXPECT_EQ (zombieChildren(), 0);
 }

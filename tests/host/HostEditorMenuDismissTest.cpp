@@ -1,6 +1,7 @@
 // A click outside an open popup menu closes the menu and does nothing else: the control under
 // the pointer must not move, even though the press lands on the plug-in's window.
 #include "HostedEditorFixture.h"
+#include "support/ImageComparison.h"
 
 namespace
 {
@@ -62,7 +63,7 @@ TEST_P (HostEditorMenuDismiss, TheClickThatClosesTheMenuChangesNothingBeneath)
     EXPECT_EQ (parameterValues(), valuesBefore) << "a parameter changed";
     auto after = capture();
     after.clear (c.blinking);
-    EXPECT_TRUE (samePixels (after, picture)) << "the editor looks different (a control moved or a panel opened or closed)";
+    EXPECT_TRUE (ImageComparison::samePixels (after, picture)) << "the editor looks different (a control moved or a panel opened or closed)";
 }
 
 INSTANTIATE_TEST_SUITE_P (HostEditorMenus, HostEditorMenuDismiss,

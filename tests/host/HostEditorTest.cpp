@@ -1,34 +1,15 @@
 // The built plug-in in a host: loaded through JUCE's VST3 hosting, its editor shown in a window,
 // clicked as a user clicks it, and the parameter changes seen from the host's side.
 // Needs an X server with a window manager (xvfb-run with openbox).
-#include "HostEditorX11.h"
-#include "support/MessagePumping.h"
+#include "HostedPluginFixture.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_gui_extra/juce_gui_extra.h>
-
-#include <cstdlib>
 
 namespace
 {
 using MessagePumping::pump;
 using MessagePumping::pumpUntil;
-
-template <typename ComponentType>
-ComponentType* findDescendant (juce::Component& parent)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* typed = dynamic_cast<ComponentType*> (child))
-            return typed;
-
-        if (auto* found = findDescendant<ComponentType> (*child))
-            return found;
-    }
-
-    return nullptr;
-}
 
 // Where the editor's controls sit in its window. The plug-in's components live in its own copy
 // of JUCE, out of the host's reach, so the host test finds them by their place.
@@ -44,29 +25,7 @@ juce::Point<int> centreOf (const juce::String& componentName)
     return bounds.at (componentName).getCentre();
 }
 
-// A fresh home folder, so that the plug-in's preset and settings folders land in it.
-struct TemporaryHome
-{
-    TemporaryHome()
-    {
-        if (const char* home = std::getenv ("HOME"))
-            previous = home;
-
-        folder.createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~TemporaryHome()
-    {
-        setenv ("HOME", previous.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
-    juce::String previous;
-    juce::File folder { juce::File::createTempFile ("pondrel-host-home") };
-};
-
-class HostEditor : public ::testing::Test
+class HostEditor : public HostedPluginFixture
 {
 protected:
     void SetUp() override
@@ -74,52 +33,9 @@ protected:
         if (! HostEditorX11::isAvailable())
             GTEST_SKIP() << "no X server";
 
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, PONDREL_VST3_BUNDLE);
-        ASSERT_EQ (found.size(), 1);
-
-        juce::String error;
-        plugin = format.createInstanceFromDescription (*found[0], 44100.0, 512, error);
-        ASSERT_NE (plugin, nullptr) << error;
-        plugin->prepareToPlay (44100.0, 512);
-
-        window = std::make_unique<juce::DocumentWindow> ("Pondrel TX5148", juce::Colours::black, 0);
-        window->setUsingNativeTitleBar (true);
-        window->setContentNonOwned (plugin->createEditorIfNeeded(), true);
-        window->setTopLeftPosition (60, 60);
-        window->setVisible (true);
-
-        auto* embedding = findDescendant<juce::XEmbedComponent> (*window);
-        ASSERT_NE (embedding, nullptr);
-        const auto hostWindow = embedding->getHostWindowID();
-        ASSERT_TRUE (pumpUntil ([&] { return (pluginWindow = HostEditorX11::findDescendantOfSize (hostWindow, 325, 454)) != 0; }, 5000))
-            << "the plug-in's window did not appear";
-        pump (500);
-    }
-
-    void TearDown() override
-    {
-        closeEditor();
-        plugin.reset();
-        pump (100);
-    }
-
-    // As a host closes the view: the window goes, and the plug-in's editor with it.
-    void closeEditor()
-    {
-        if (window != nullptr)
-        {
-            auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (window->getContentComponent());
-            window->clearContentComponent();
-
-            if (editor != nullptr)
-            {
-                plugin->editorBeingDeleted (editor);
-                delete editor;
-            }
-        }
-
-        window.reset();
+        ASSERT_NO_FATAL_FAILURE (loadPlugin());
+        plugin->prepareToPlay (sampleRate, blockSize);
+        ASSERT_NO_FATAL_FAILURE (showEditor());
     }
 
     juce::AudioProcessorParameter& parameter (const juce::String& name)
@@ -138,12 +54,6 @@ protected:
     }
 
     void click (const juce::String& componentName) { HostEditorX11::click (pluginWindow, centreOf (componentName)); }
-
-    TemporaryHome home;
-    juce::VST3PluginFormat format;
-    std::unique_ptr<juce::AudioPluginInstance> plugin;
-    std::unique_ptr<juce::DocumentWindow> window;
-    HostEditorX11::WindowId pluginWindow = 0;
 };
 } // namespace
 

@@ -5,41 +5,16 @@
 // from the plug-in, as working in another window does. Input comes as real X events from
 // xdotool, so the window manager (openbox under tests/support/run-in-x, with its default
 // click-to-focus) moves the focus about as on a desktop. Needs an X server and xdotool.
-#include "HostEditorX11.h"
+#include "HostedPluginFixture.h"
 #include "XdoTool.h"
-#include "support/MessagePumping.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
-#include <cstdlib>
-
-class HostedEditorFixture : public ::testing::Test
+class HostedEditorFixture : public HostedPluginFixture
 {
 protected:
-    // A fresh home folder, so that the plug-in's preset and settings folders land in it.
-    struct TemporaryHome
-    {
-        TemporaryHome()
-        {
-            if (const char* home = std::getenv ("HOME"))
-                previous = home;
-
-            folder.createDirectory();
-            setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~TemporaryHome()
-        {
-            setenv ("HOME", previous.toRawUTF8(), 1);
-            folder.deleteRecursively();
-        }
-
-        juce::String previous;
-        juce::File folder { juce::File::createTempFile ("pondrel-host-home") };
-    };
-
     void SetUp() override
     {
         if (! HostEditorX11::isAvailable() || ! XdoTool::isAvailable())
@@ -49,14 +24,8 @@ protected:
         presetRoot().createDirectory();
         ASSERT_TRUE (juce::File (PONDREL_TEST_DATA_DIR).getChildFile ("patch/default-preset.mtxp").copyFileTo (presetRoot().getChildFile ("Warm.mtxp")));
 
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, PONDREL_VST3_BUNDLE);
-        ASSERT_EQ (found.size(), 1);
-
-        juce::String error;
-        plugin = format.createInstanceFromDescription (*found[0], 44100.0, 512, error);
-        ASSERT_NE (plugin, nullptr) << error;
-        plugin->prepareToPlay (44100.0, 512);
+        ASSERT_NO_FATAL_FAILURE (loadPlugin());
+        plugin->prepareToPlay (sampleRate, blockSize);
 
         otherWindow = std::make_unique<juce::DocumentWindow> ("Another window", juce::Colours::darkgrey, 0);
         otherWindow->setUsingNativeTitleBar (true);
@@ -65,47 +34,16 @@ protected:
         otherWindow->setTopLeftPosition (700, 100);
         otherWindow->setVisible (true);
 
-        window = std::make_unique<juce::DocumentWindow> ("Pondrel TX5148", juce::Colours::black, 0);
-        window->setUsingNativeTitleBar (true);
-        window->setContentNonOwned (plugin->createEditorIfNeeded(), true);
-        window->setTopLeftPosition (60, 60);
-        window->setVisible (true);
-
-        auto* embedding = findEmbedding (*window);
-        ASSERT_NE (embedding, nullptr);
-        const auto hostWindow = embedding->getHostWindowID();
-        ASSERT_TRUE (MessagePumping::pumpUntil ([&] { return (pluginWindow = HostEditorX11::findDescendantOfSize (hostWindow, 325, 454)) != 0; }, 5000))
-            << "the plug-in's window did not appear";
-        MessagePumping::pump (500);
+        ASSERT_NO_FATAL_FAILURE (showEditor());
     }
 
     void TearDown() override
     {
+        // The plug-in's window first, then the other one.
         closeEditor();
         otherWindow.reset();
-        plugin.reset();
-        MessagePumping::pump (100);
+        HostedPluginFixture::TearDown();
     }
-
-    // As a host closes the view: the window goes, and the plug-in's editor with it.
-    void closeEditor()
-    {
-        if (window != nullptr)
-        {
-            auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (window->getContentComponent());
-            window->clearContentComponent();
-
-            if (editor != nullptr)
-            {
-                plugin->editorBeingDeleted (editor);
-                delete editor;
-            }
-        }
-
-        window.reset();
-    }
-
-    juce::File presetRoot() const { return home.folder.getChildFile ("Documents/Movara/Presets/PondrelTX5148"); }
 
     // A point of the plug-in's window (in the editor's own coordinates) on the screen.
     juce::Point<int> onScreen (juce::Point<int> inEditor) const
@@ -167,38 +105,5 @@ protected:
 
     juce::Image capture() const { return HostEditorX11::capture (pluginWindow); }
 
-    static bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
-
-    TemporaryHome home;
-    juce::VST3PluginFormat format;
-    std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<juce::DocumentWindow> otherWindow;
-    std::unique_ptr<juce::DocumentWindow> window;
-    HostEditorX11::WindowId pluginWindow = 0;
-
-private:
-    static juce::XEmbedComponent* findEmbedding (juce::Component& parent)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (child))
-                return embedding;
-
-            if (auto* found = findEmbedding (*child))
-                return found;
-        }
-
-        return nullptr;
-    }
 };

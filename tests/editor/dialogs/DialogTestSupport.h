@@ -9,6 +9,7 @@
 
 #include "editor/TemporaryFolders.h"
 #include "editor/lookandfeel/LookAndFeel_MovaraJ5.h"
+#include "support/ImageComparison.h"
 #include "support/MessagePumping.h"
 
 #include <functional>
@@ -138,16 +139,5 @@ inline void snapshot (juce::Component& component, const juce::String& name)
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
-inline bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
+using ImageComparison::samePixels;
 }
