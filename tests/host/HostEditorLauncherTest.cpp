@@ -3,6 +3,7 @@
 // clicked with real X events (xdotool), PATH pointed at a folder of the test's own.
 // Needs an X server with a window manager (xvfb-run with openbox) and xdotool.
 #include "HostedPluginFixture.h"
+#include "XdoTool.h"
 #include "support/LauncherTestSupport.h"
 #include "support/ScopedEnvironmentVariable.h"
 
@@ -114,51 +115,31 @@ protected:
         return process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
     }
 
-    // A press held a moment at a point of the plug-in's window (JUCE's menu can miss an
-    // instant click), as xdotool arguments.
-    juce::StringArray clickAt (juce::Point<int> position) const
-    {
-        return { "mousemove", juce::String (origin.x + position.x), juce::String (origin.y + position.y),
-                 "sleep", "0.2", "mousedown", "1", "sleep", "0.1", "mouseup", "1" };
-    }
-
     // Clicks FILE, then the item in the menu that opens, as a user does, until `happened` holds.
-    // The plug-in's menu runs a modal loop inside this thread's message loop, so xdotool runs
-    // on its own (and waits for the menu to show) while this thread keeps the messages going.
-    // A menu opened while the window manager is still moving the focus can close at once, and
-    // one can miss the click on its item: a last click on a bare part of the panel closes a menu
-    // still open (nothing on the panel or on the alert reacts there), and the pick is tried again.
+    // The plug-in's menu runs a modal loop inside this thread's message loop, so xdotool plays
+    // the whole gesture on its own (and waits for the menu to show) while this thread keeps the
+    // messages going. A menu opened while the window manager is still moving the focus can
+    // close at once, and one can miss the click on its item: a last click on a bare part of the
+    // panel closes a menu still open (nothing on the panel or on the alert reacts there), one
+    // that opens too late for it is closed by the script's watchdog, and the pick is tried again.
     bool pickFromFileMenu (MenuItem item, const std::function<bool()>& happened)
     {
-        // The same bare spot first, so that the window has the focus.
         const juce::Point<int> bareSpot { 15, 80 }, fileButton { 4 + 30, 3 + 15 }, entry { 4 + 40, 3 + 29 + (int) item };
 
         for (int attempt = 0; attempt < 3; ++attempt)
         {
-            juce::StringArray focus { xdotool };
-            focus.addArray (clickAt (bareSpot));
-            run (focus);
+            // The same bare spot first, so that the window has the focus.
+            XdoTool::Script().click (origin + bareSpot).run();
             pump (300);
 
-            juce::StringArray arguments { xdotool };
-            arguments.addArray (clickAt (fileButton));
-            arguments.addArray ({ "search", "--sync", "--onlyvisible", "--name", "^menu$", "sleep", "0.5" });
-            arguments.addArray (clickAt (entry));
-            arguments.addArray ({ "sleep", "1" });
-            arguments.addArray (clickAt (bareSpot));
-
-            juce::ChildProcess clicks;
-
-            if (! clicks.start (arguments, 0))
-                return false;
-
-            if (! pumpUntil ([&] { return ! clicks.isRunning(); }, 10000))
-            {
-                // Waited for and reaped, so that it is no zombie of this process.
-                clicks.kill();
-                clicks.waitForProcessToFinish (2000);
-                continue;
-            }
+            XdoTool::Script()
+                .click (origin + fileButton)
+                .waitForWindowNamed ("^menu$")
+                .wait (500)
+                .click (origin + entry)
+                .wait (1000)
+                .click (origin + bareSpot)
+                .run (10000);
 
             if (pumpUntil (happened, 3000))
                 return true;
@@ -184,9 +165,7 @@ protected:
     void closeAlert()
     {
         // Its one button, OK, at (97, 307) sized 132 x 51.
-        juce::StringArray arguments { xdotool };
-        arguments.addArray (clickAt ({ 163, 332 }));
-        ASSERT_TRUE (run (arguments));
+        ASSERT_TRUE (XdoTool::Script().click (origin + juce::Point<int> { 163, 332 }).run());
         EXPECT_TRUE (pumpUntil ([this] { return ! alertIsShown(); }, 3000)) << "OK closes the alert";
     }
 

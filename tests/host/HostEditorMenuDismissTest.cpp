@@ -56,9 +56,10 @@ TEST_P (HostEditorMenuDismiss, TheClickThatClosesTheMenuChangesNothingBeneath)
     auto picture = capture();
     picture.clear (c.blinking);
 
-    // Open the menu, then click beside it; one script, since the menu's loop holds this
-    // program's loop until it closes.
-    play (XdoTool::Script().click (onScreen (c.menuOpener)).wait (600).click (onScreen (c.dismissAt)), 800);
+    // Open the menu, then, once it shows, click beside it; one script, since the menu's loop
+    // holds this program's loop until it closes. On a busy machine a menu can take far longer
+    // than usual to show, and a click before that would be an ordinary click on the control.
+    play (XdoTool::Script().click (onScreen (c.menuOpener)).waitForWindowNamed ("^menu$").wait (300).click (onScreen (c.dismissAt)), 800);
 
     EXPECT_EQ (parameterValues(), valuesBefore) << "a parameter changed";
     auto after = capture();

@@ -72,7 +72,7 @@ protected:
 
         for (int attempt = 0; attempt < 3; ++attempt)
         {
-            if (XdoTool::Script().click (onScreen (fileButton)).wait (500).click (onScreen (saveAsItem)).run())
+            if (XdoTool::Script().click (onScreen (fileButton)).waitForWindowNamed ("^menu$").wait (300).click (onScreen (saveAsItem)).run())
             {
                 MessagePumping::pump (400);
                 return;

@@ -52,6 +52,12 @@ Script& Script::wait (int milliseconds)
     return *this;
 }
 
+Script& Script::waitForWindowNamed (const juce::String& pattern)
+{
+    arguments.addArray ({ "search", "--sync", "--onlyvisible", "--name", pattern });
+    return *this;
+}
+
 bool Script::run (int timeoutMs) const
 {
     juce::StringArray command (program);
@@ -94,7 +100,11 @@ bool Script::run (int timeoutMs) const
     watchdog.join();
 
     if (! finished)
+    {
+        // Waited for as well, so that it is no zombie of this process.
         process.kill();
+        process.waitForProcessToFinish (2000);
+    }
 
     return finished && ! rescued && process.getExitCode() == 0;
 }

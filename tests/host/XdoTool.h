@@ -26,6 +26,8 @@ public:
     // Types the text into whatever window has the keyboard focus.
     Script& type (const juce::String& text);
     Script& wait (int milliseconds);
+    // Waits until a visible window whose name matches the pattern exists (a menu that opens).
+    Script& waitForWindowNamed (const juce::String& pattern);
 
     // Plays the script and waits (pumping messages) until xdotool is done; false when it
     // failed or took longer than the time allowed.
