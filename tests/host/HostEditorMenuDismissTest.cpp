@@ -59,7 +59,15 @@ TEST_P (HostEditorMenuDismiss, TheClickThatClosesTheMenuChangesNothingBeneath)
     // Open the menu, then, once it shows, click beside it; one script, since the menu's loop
     // holds this program's loop until it closes. On a busy machine a menu can take far longer
     // than usual to show, and a click before that would be an ordinary click on the control.
-    play (XdoTool::Script().click (onScreen (c.menuOpener)).waitForWindowNamed ("^menu$").wait (300).click (onScreen (c.dismissAt)), 800);
+    // On a loaded machine a menu now and then closes itself as it opens (the window manager
+    // is still moving the focus); the script then never finds it, clicks nothing beside it and
+    // is stopped, and the menu is opened again.
+    bool played = false;
+    for (int attempt = 0; attempt < 3 && ! played; ++attempt)
+        played = XdoTool::Script().click (onScreen (c.menuOpener)).waitForWindowNamed ("^menu$").wait (300).click (onScreen (c.dismissAt)).run (8000);
+
+    ASSERT_TRUE (played) << "the menu did not show";
+    MessagePumping::pump (800);
 
     EXPECT_EQ (parameterValues(), valuesBefore) << "a parameter changed";
     auto after = capture();
