@@ -37,12 +37,14 @@ Script& Script::click (juce::Point<int> screenPosition, int holdMs)
 Script& Script::moveTo (juce::Point<int> screenPosition)
 {
     arguments.addArray ({ "mousemove", juce::String (screenPosition.x), juce::String (screenPosition.y) });
+    lastPointerPosition = screenPosition;
     return *this;
 }
 
 Script& Script::type (const juce::String& text)
 {
     arguments.addArray ({ "type", "--delay", "40", text });
+    lastPointerPosition.reset();
     return *this;
 }
 
@@ -62,6 +64,14 @@ bool Script::run (int timeoutMs) const
 {
     juce::StringArray command (program);
     command.addArray (arguments);
+
+    if (lastPointerPosition.has_value())
+    {
+        const auto end = *lastPointerPosition;
+
+        for (auto point : { end + juce::Point<int> (1, 0), end })
+            command.addArray ({ "sleep", seconds (50), "mousemove", juce::String (point.x), juce::String (point.y) });
+    }
 
     juce::ChildProcess process;
 

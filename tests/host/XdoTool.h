@@ -10,6 +10,8 @@
 // xdotool plays the whole script on its own while this program waits.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace XdoTool
 {
 // False when xdotool is not installed.
@@ -23,7 +25,8 @@ public:
     Script& click (juce::Point<int> screenPosition, int holdMs = 200);
     // Moves the pointer there, without a click.
     Script& moveTo (juce::Point<int> screenPosition);
-    // Types the text into whatever window has the keyboard focus.
+    // Types the text into whatever window has the keyboard focus. xdotool reads every argument
+    // after "type" as text, so this is a script's last step (and no pointer nudge follows it).
     Script& type (const juce::String& text);
     Script& wait (int milliseconds);
     // Waits until a visible window whose name matches the pattern exists (a menu that opens).
@@ -31,9 +34,16 @@ public:
 
     // Plays the script and waits (pumping messages) until xdotool is done; false when it
     // failed or took longer than the time allowed.
+    //
+    // A script that moved the pointer ends by moving it one pixel aside and back, as a hand
+    // on a mouse never holds still. JUCE reads its X events only when its connection has new
+    // data; an event that Xlib read during one of JUCE's own round trips (its paint timer
+    // waits for the server that way) stays queued until something else arrives. A user's
+    // next movement frees it at once; a script that ends on a release would leave it there.
     bool run (int timeoutMs = 20000) const;
 
 private:
     juce::StringArray arguments;
+    std::optional<juce::Point<int>> lastPointerPosition;
 };
 }
