@@ -52,11 +52,15 @@ TEST_F (HostEditorTyping, ANameTypedIntoTheSaveBrowserIsSavedUnderThatName)
 
 TEST_F (HostEditorTyping, ANameTypedIntoTheNewFolderDialogMakesThatFolder)
 {
-    // As a user goes about it: a look into the file box first, then work in another window,
-    // then New Folder and its name box.
+    // As a user goes about it, with work in another window between the steps: a look into the
+    // file box, then New Folder, then its name box. Each click comes while the plug-in's window
+    // is without the X focus, as every click does in a host that keeps the focus for itself.
+    // New Folder gets a quick click, released at once: the dialog then opens before the window
+    // has the X focus back, so it cannot take the focus itself when it opens.
     play (XdoTool::Script().click (onScreen (fileNameBox)));
     focusAnotherWindow();
-    play (XdoTool::Script().click (onScreen (newFolderButton)));
+    play (XdoTool::Script().click (onScreen (newFolderButton), 0));
+    focusAnotherWindow();
 
     play (XdoTool::Script().click (onScreen (folderNameBox)).wait (200).type ("Live Set"));
     play (XdoTool::Script().click (onScreen (folderOkButton)));
