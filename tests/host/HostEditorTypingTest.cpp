@@ -58,9 +58,9 @@ TEST_F (HostEditorTyping, ANameTypedIntoTheNewFolderDialogMakesThatFolder)
     // New Folder gets a quick click, released at once: the dialog then opens before the window
     // has the X focus back, so it cannot take the focus itself when it opens.
     play (XdoTool::Script().click (onScreen (fileNameBox)));
-    focusAnotherWindow();
+    ASSERT_NO_FATAL_FAILURE (focusAnotherWindow());
     play (XdoTool::Script().click (onScreen (newFolderButton), 0));
-    focusAnotherWindow();
+    ASSERT_NO_FATAL_FAILURE (focusAnotherWindow());
 
     play (XdoTool::Script().click (onScreen (folderNameBox)).wait (200).type ("Live Set"));
     play (XdoTool::Script().click (onScreen (folderOkButton)));

@@ -84,12 +84,22 @@ protected:
         FAIL() << "FILE > Save Preset As... did not open the save browser";
     }
 
-    // Clicks the other top-level window, which takes the X focus away from the plug-in.
+    // Clicks the other top-level window, which takes the X focus away from the plug-in. A busy
+    // machine's window manager can take its time, so a second click follows when the first
+    // did not move the focus.
     void focusAnotherWindow()
     {
-        play (XdoTool::Script().click (inOtherWindow()), 100);
-        ASSERT_TRUE (MessagePumping::pumpUntil ([this] { return ! HostEditorX11::hasKeyboardFocus (pluginWindow); }, 3000))
-            << "the plug-in's window kept the keyboard focus";
+        const auto focusLeftThePlugin = [this] { return ! HostEditorX11::hasKeyboardFocus (pluginWindow); };
+
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            play (XdoTool::Script().click (inOtherWindow()), 100);
+
+            if (MessagePumping::pumpUntil (focusLeftThePlugin, 3000))
+                return;
+        }
+
+        FAIL() << "the plug-in's window kept the keyboard focus";
     }
 
     // The plug-in's own parameter values as the host sees them, in the host's order.
