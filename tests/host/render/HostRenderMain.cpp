@@ -13,7 +13,13 @@ namespace
 // Relative paths are taken from the working folder, as a shell user means them.
 juce::File argumentFile (const char* argument)
 {
-    return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (juce::CharPointer_UTF8 (argument)));
+    auto path = juce::String (juce::CharPointer_UTF8 (argument));
+#if JUCE_WINDOWS
+    // Wine shows the Linux file system as drive Z:; the harness passes Linux paths.
+    if (path.startsWithChar ('/'))
+        path = "Z:" + path;
+#endif
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
 int usage()

@@ -81,7 +81,7 @@ constexpr int numBlocks = 48;
 // keeps the output the same on every run and every platform.
 void letTimersFire()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
 }
 
 // The same seeded noise for every build: juce::Random is integer arithmetic.
