@@ -200,6 +200,15 @@ private:
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };
 
+// One instance alive for the whole table, as in a host's session: the plug-in's module, and the
+// timer thread of its copy of JUCE, stay loaded from case to case instead of starting again
+// for each one.
+struct KeptLoaded
+{
+    KeptLoaded (const juce::File& bundle, const Case& c) : renderer (bundle, c) {}
+    Renderer renderer;
+};
+
 juce::String writeSamples (const juce::AudioBuffer<float>& buffer, const juce::File& file)
 {
     juce::MemoryBlock bytes;
@@ -235,7 +244,10 @@ juce::String renderAll (const juce::File& bundle, const juce::File& folder)
     if (! folder.createDirectory())
         return "could not create " + folder.getFullPathName();
 
-    for (const auto& c : allCases())
+    const auto cases = allCases();
+    const KeptLoaded keeper (bundle, cases.front());
+
+    for (const auto& c : cases)
     {
         Renderer renderer (bundle, c);
         if (! renderer.isReady())
@@ -267,7 +279,10 @@ juce::String restoreAll (const juce::File& bundle, const juce::File& stateFolder
     if (! outFolder.createDirectory())
         return "could not create " + outFolder.getFullPathName();
 
-    for (const auto& c : allCases())
+    const auto cases = allCases();
+    const KeptLoaded keeper (bundle, cases.front());
+
+    for (const auto& c : cases)
     {
         juce::MemoryBlock state;
         if (! stateFolder.getChildFile (c.fileName (".state")).loadFileAsData (state))
