@@ -11,6 +11,8 @@ command -v makensis >/dev/null && [ -x "$wine" ] || { echo "no makensis or wine6
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
+# No desktop menu entries, and no offer to install Mono or Gecko.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$HOME"
 cleanup() {
