@@ -9,6 +9,8 @@ namespace SaveTemporaryFiles
 {
 namespace
 {
+constexpr int hexDigits = 16;
+
 // True when the entry itself (a link is not followed) is a regular file last modified more
 // than staleAfterMilliseconds before now. A time in the future counts as fresh.
 bool isStaleRegularFile (const juce::File& entry, juce::Time now)
@@ -44,7 +46,16 @@ bool removeEntry (const juce::File& entry)
 
 juce::String newName()
 {
-    return namePrefix + juce::String::toHexString (juce::Random().nextInt64());
+    return namePrefix + juce::String::toHexString (juce::Random().nextInt64()).paddedLeft ('0', hexDigits);
+}
+
+bool isTemporaryName (const juce::String& fileName)
+{
+    if (! fileName.startsWith (namePrefix))
+        return false;
+
+    const auto digits = fileName.substring (juce::String (namePrefix).length());
+    return digits.length() == hexDigits && digits.containsOnly ("0123456789abcdef");
 }
 
 void removeStale (const juce::File& folder, juce::Time now)
@@ -56,7 +67,7 @@ void removeStale (const juce::File& folder, juce::Time now)
     const auto wildcard = juce::String (namePrefix) + "*";
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, wildcard, juce::File::findFilesAndDirectories))
-        if (entry.getFile().getFileName().startsWith (namePrefix) && isStaleRegularFile (entry.getFile(), now))
+        if (isTemporaryName (entry.getFile().getFileName()) && isStaleRegularFile (entry.getFile(), now))
             stale.add (entry.getFile());
 
     for (const auto& file : stale)
