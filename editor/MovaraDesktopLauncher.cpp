@@ -1,7 +1,6 @@
 #include "editor/MovaraDesktopLauncher.h"
 
-#include "editor/DesktopOpenerRun.h"
-#include "editor/DesktopOpenerSearch.h"
+#include "editor/DesktopOpener.h"
 
 namespace MovaraDesktopLauncher
 {
@@ -13,15 +12,6 @@ Launchers& replacements()
     static Launchers launchers;
     return launchers;
 }
-
-void open (const juce::String& target, FailureHandler whenNothingCouldOpenIt)
-{
-    const auto openers = DesktopOpenerSearch::findOpeners();
-
-    if (openers.isEmpty() || ! DesktopOpenerRun::start (openers, target, whenNothingCouldOpenIt))
-        if (whenNothingCouldOpenIt != nullptr)
-            whenNothingCouldOpenIt();
-}
 }
 
 void openFile (const juce::File& fileOrFolder, FailureHandler whenNothingCouldOpenIt)
@@ -29,7 +19,7 @@ void openFile (const juce::File& fileOrFolder, FailureHandler whenNothingCouldOp
     if (replacements().openFile)
         replacements().openFile (fileOrFolder, std::move (whenNothingCouldOpenIt));
     else
-        open (fileOrFolder.getFullPathName(), std::move (whenNothingCouldOpenIt));
+        DesktopOpener::open (fileOrFolder.getFullPathName(), std::move (whenNothingCouldOpenIt));
 }
 
 void openUrl (const juce::URL& url, FailureHandler whenNothingCouldOpenIt)
@@ -46,7 +36,7 @@ void openUrl (const juce::URL& url, FailureHandler whenNothingCouldOpenIt)
     if (address.containsChar ('@') && ! address.containsChar (':'))
         address = "mailto:" + address;
 
-    open (address, std::move (whenNothingCouldOpenIt));
+    DesktopOpener::open (address, std::move (whenNothingCouldOpenIt));
 }
 
 void setLaunchersForTesting (Launchers replacement)

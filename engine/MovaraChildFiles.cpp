@@ -1,4 +1,5 @@
 #include "engine/MovaraChildFiles.h"
+#include "engine/PathSyntax.h"
 
 namespace MovaraChildFiles
 {
@@ -25,10 +26,11 @@ juce::File descendantOf (const juce::File& folder, const juce::String& relativeP
     // The parts are resolved as text and the path is made once: a File made for every part,
     // and JUCE's own resolving of ".." in a full path, would go over the whole path again for
     // each part, and a stored path can be megabytes long.
-    auto base = relativePath.startsWith (separator) ? juce::File (separator) : folder;
+    const auto rootLength = PathSyntax::rootLength (relativePath);
+    auto base = rootLength > 0 ? juce::File (relativePath.substring (0, rootLength)) : folder;
     juce::StringArray parts;
 
-    for (const auto& part : juce::StringArray::fromTokens (relativePath, separator, {}))
+    for (const auto& part : juce::StringArray::fromTokens (relativePath.substring (rootLength), PathSyntax::separators(), {}))
     {
         if (part.isEmpty() || part == ".")
             continue;

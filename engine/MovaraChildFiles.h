@@ -17,9 +17,10 @@ juce::String withPlatformSeparators (const juce::String& path);
 // gives an empty File.
 juce::File childOf (const juce::File& folder, const juce::String& name);
 
-// The folder's descendant at a relative path whose parts the platform's separator divides;
-// each part is joined as a name, and "." and ".." are resolved on the text alone. A path that
-// starts with the separator is absolute and taken as it is.
+// The folder's descendant at a relative path whose parts the platform's separators divide (on
+// Windows "/" as well as "\"); each part is joined as a name, and "." and ".." are resolved on
+// the text alone. A path that starts with a root (PathSyntax: "/", or on Windows a drive, a
+// share or "\") is absolute and taken from that root instead.
 juce::File descendantOf (const juce::File& folder, const juce::String& relativePath);
 
 // The folder's descendant at a stored preset path. Paths written on another system may

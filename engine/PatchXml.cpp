@@ -81,7 +81,7 @@ int readInteger (const juce::String& text)
 
 std::optional<double> readDecimal (const juce::String& text)
 {
-    const auto number = text.getDoubleValue();
+    const auto number = numberFromText (text);
 
     if (! std::isfinite (number))
         return std::nullopt;

@@ -10,4 +10,13 @@ namespace PatchXml
 // tie to even). A negative zero is "0.00000"; other negative values carry their sign, even
 // when they round to zero. Independent of the locale.
 juce::String numberText (float v);
+
+// The number at the start of the text, correctly rounded to the nearest double, so that every
+// platform reads a patch to the same bits. The text is read as patches always have been:
+// leading white space, one optional sign, then "nan" or "inf" (any case, followed by anything)
+// for NaN or an infinity, or digits with at most one decimal point and an optional exponent
+// ("e" or "E", an optional sign, at least one digit); whatever follows is ignored. A text with
+// no digits there reads as 0. A number beyond the double range is an infinity, one below it a
+// zero, each with its sign. Time linear in the text's length, whatever its digits.
+double numberFromText (const juce::String& text);
 }

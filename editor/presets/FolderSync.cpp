@@ -1,10 +1,6 @@
 #include "editor/presets/FolderSync.h"
 
-#if ! JUCE_WINDOWS
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "editor/presets/FolderSyncOnDisk.h"
 
 namespace FolderSync
 {
@@ -21,31 +17,6 @@ Replacement& replacement()
     static Replacement instance;
     return instance;
 }
-
-bool syncOnDisk (const juce::File& folder)
-{
-#if JUCE_WINDOWS
-    juce::ignoreUnused (folder);
-    return true;
-#else
-    const int descriptor = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-
-    if (descriptor == -1)
-        return false;
-
-    int result = 0;
-
-    do
-        result = ::fsync (descriptor);
-    while (result == -1 && errno == EINTR);
-
-    // EINVAL: this file system cannot sync a folder at all. Nothing more durable can be had
-    // there, and refusing every save into such a folder would help nobody.
-    const bool synced = result == 0 || errno == EINVAL;
-    ::close (descriptor);
-    return synced;
-#endif
-}
 }
 
 bool syncFolder (const juce::File& folder)
@@ -57,7 +28,7 @@ bool syncFolder (const juce::File& folder)
         sync = replacement().sync;
     }
 
-    return sync != nullptr ? sync (folder) : syncOnDisk (folder);
+    return sync != nullptr ? sync (folder) : FolderSyncOnDisk::syncFolder (folder);
 }
 
 void replaceForTesting (std::function<bool (const juce::File&)> sync)

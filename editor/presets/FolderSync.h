@@ -10,7 +10,8 @@
 namespace FolderSync
 {
 // True when the folder's entries are on disk. On POSIX systems the folder is opened and synced;
-// elsewhere there is no portable way to sync a folder, and this reports success.
+// Windows cannot sync a folder, and a save's write-through replace already reaches the disk
+// there, so this only checks that the folder exists.
 bool syncFolder (const juce::File& folder);
 
 // Replaces what syncFolder does, so that tests can make it fail; an empty function restores the

@@ -1,4 +1,5 @@
 #include "editor/presets/PresetFileAccess.h"
+#include "editor/presets/AtomicReplace.h"
 #include "editor/presets/FolderSync.h"
 #include "editor/presets/SaveTemporaryFiles.h"
 #include "engine/MovaraChildFiles.h"
@@ -205,7 +206,7 @@ bool writePresetFile (const juce::XmlElement& xml, const juce::File& target)
     if (temporary.getFile().getSize() != (juce::int64) text.getDataSize())
         return false;
 
-    if (! temporary.overwriteTargetFileWithTemporary())
+    if (! AtomicReplace::replaceTargetWithTemporary (temporary))
         return false;
 
     // Until the folder is synced, a power cut can bring back the older file, or none at all,
