@@ -15,6 +15,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 URI = "https://movara.example/plugins/PondrelTX5148"
@@ -272,15 +273,24 @@ def values_reported_by_jalv(sandbox, run_in_x, extra_arguments):
     try:
         subprocess.run(["jack_wait", "-w", "-t", "20"], env=env, capture_output=True, timeout=30)
         log = sandbox.root / "jalv.log"
-        # jalv stops itself after a few seconds: every value arrives with the first blocks.
-        command = [run_in_x, "timeout", "8", "stdbuf", "-oL", "jalv.gtk3", "-g", "-d", *extra_arguments, URI]
+        # Every value arrives with the first blocks: jalv runs until all ten are in and a moment
+        # after, for any later message, and never longer than a minute.
+        command = [run_in_x, "timeout", "60", "stdbuf", "-oL", "jalv.gtk3", "-g", "-d", *extra_arguments, URI]
         with open(log, "w") as out:
             jalv = subprocess.Popen(command, env=env, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
-            try:
-                jalv.wait(timeout=90)
-            except subprocess.TimeoutExpired:
-                os.killpg(jalv.pid, signal.SIGKILL)
-                jalv.wait()
+            deadline = time.monotonic() + 90
+            while jalv.poll() is None and time.monotonic() < deadline:
+                if len({pid for pid, _ in REPORTED.findall(log.read_text(errors="replace"))}) >= len(PARAMETERS):
+                    time.sleep(2)
+                    break
+                time.sleep(0.25)
+            if jalv.poll() is None:
+                os.killpg(jalv.pid, signal.SIGTERM)
+                try:
+                    jalv.wait(timeout=20)
+                except subprocess.TimeoutExpired:
+                    os.killpg(jalv.pid, signal.SIGKILL)
+                    jalv.wait()
         output = log.read_text(errors="replace")
     finally:
         os.killpg(jackd.pid, signal.SIGTERM)
