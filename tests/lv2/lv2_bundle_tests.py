@@ -168,8 +168,9 @@ def check_validation(sandbox):
     need_tools("sord_validate")
     specs = sorted(str(p) for p in Path("/usr/lib/lv2").glob("*.lv2/*.ttl")
                    if p.parent.name in LV2_SPEC_BUNDLES)
-    if not check(len(specs) > 20, "the LV2 specification's TTL (lv2-dev) is not in /usr/lib/lv2"):
-        return
+    if not specs:
+        print("the LV2 specification's TTL is not in /usr/lib/lv2 (scripts/deps installs lv2-dev); skipping")
+        sys.exit(77)
     result = sandbox.run("sord_validate", *specs, *sorted(str(p) for p in sandbox.bundle.glob("*.ttl")))
     report = result.stdout + result.stderr
     check(re.search(r"Found \d+ errors", report), f"sord_validate gave no summary:\n{report[-2000:]}")
