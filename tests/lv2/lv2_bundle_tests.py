@@ -300,6 +300,10 @@ def values_reported_by_jalv(sandbox, run_in_x, extra_arguments):
         except subprocess.TimeoutExpired:
             os.killpg(jackd.pid, signal.SIGKILL)
             jackd.wait()
+        # JACK leaves the semaphores of clients that ended without saying goodbye; these
+        # belong to this test's own server.
+        for leftover in Path("/dev/shm").glob(f"jack_sem.*_{server}_*"):
+            leftover.unlink(missing_ok=True)
 
     check(not re.search(r"JUCE Assertion failure|Leaked objects detected", output),
           f"the plug-in complained while jalv ran it:\n{output[-3000:]}")
