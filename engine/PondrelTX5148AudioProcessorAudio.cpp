@@ -1,6 +1,7 @@
 // The audio path: preparation and scratch buffers, bringing the models in line (syncDsp), the
 // band, level and type changes handed over to the audio thread, and processBlock with its
 // sections, the model crossfade and the on/off ramp.
+#include "engine/Lv2StartingValues.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/RealtimeTimerStart.h"
 #include "engine/dsp/FiniteSamples.h"
@@ -62,6 +63,8 @@ void PondrelTX5148AudioProcessor::prepareToPlay (double sampleRateHz, int sample
 
     syncDsp();
     prepared = true;
+
+    Lv2StartingValues::reportToHost (*this, *this);
 }
 
 void PondrelTX5148AudioProcessor::syncDspIfPrepared()
