@@ -139,6 +139,19 @@ std::string threadsMissingFrom (const std::map<std::string, std::string>& before
     return added;
 }
 
+void waitForThreadNamed (const std::string& name, int timeoutMs)
+{
+    const auto hasIt = [&name] {
+        for (const auto& [id, threadName] : runningThreads())
+            if (threadName == name)
+                return true;
+        return false;
+    };
+
+    for (int waited = 0; waited < timeoutMs && ! hasIt(); waited += 20)
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+}
+
 // What the audio thread measured, read by the test's thread after joining it.
 struct Measurements
 {
@@ -170,8 +183,10 @@ public:
             result.bandChangeBlock = juce::jmax (result.bandChangeBlock, countedBlock());
         }
 
-        // Anything the plug-in starts in the background after preparation has had time to come.
-        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        // The plug-in's message loop starts JUCE's timer thread soon after the timer is readied;
+        // the host's, on the test's thread, runs no loop while this script runs. Without the
+        // readying there is none until the first type change, which the comparison below shows.
+        waitForThreadNamed ("JUCE Timer", 3000);
         const auto threadsBefore = runningThreads();
 
         int slot = 0;
