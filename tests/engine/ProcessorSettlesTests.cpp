@@ -82,6 +82,13 @@ void processBlocks (PondrelTX5148AudioProcessor& p, double rate, int count)
     runProcessor (p, stereoNoise (rate, (double) (count * blockSize) / rate, 5), blockSize);
 }
 
+// A value a program holds in both its settings, so that selecting it applies the value.
+void storeInProgram (PondrelTX5148AudioProcessor& p, int program, int index, float value)
+{
+    for (auto& values : p.programs[program].values)
+        values[index] = value;
+}
+
 void moveBandsAndLevel (PondrelTX5148AudioProcessor& p, float offset)
 {
     setValue (p, ParameterIndex::freqLevel3, 0.95f - offset);
@@ -227,11 +234,8 @@ TEST (ProcessorSettles, SwitchRequestWrittenAcrossABulkChangeIsNotCarriedOut)
     // publishes holds what stood before the program change.
     constexpr double rate = 48000.0;
     PondrelTX5148AudioProcessor p;
-    for (int setting = 0; setting < 2; ++setting)
-    {
-        p.programs[1].values[setting][ParameterIndex::equalizerType] = typeValue (1);
-        p.programs[1].values[setting][ParameterIndex::freqLevel2] = 0.95f;
-    }
+    storeInProgram (p, 1, ParameterIndex::equalizerType, typeValue (1));
+    storeInProgram (p, 1, ParameterIndex::freqLevel2, 0.95f);
     prepare (p, rate);
 
     setValue (p, ParameterIndex::freqLevel2, 0.1f);
@@ -271,11 +275,8 @@ TEST (ProcessorSettles, BulkChangeEndingInsideAnotherLeavesProcessingSuspended)
         SCOPED_TRACE (onAnotherThread ? "on another thread" : "nested on this thread");
         constexpr double rate = 48000.0;
         PondrelTX5148AudioProcessor p;
-        for (int setting = 0; setting < 2; ++setting)
-        {
-            p.programs[1].values[setting][ParameterIndex::equalizerType] = typeValue (1);
-            p.programs[1].values[setting][ParameterIndex::freqLevel3] = 0.1f;
-        }
+        storeInProgram (p, 1, ParameterIndex::equalizerType, typeValue (1));
+        storeInProgram (p, 1, ParameterIndex::freqLevel3, 0.1f);
         prepare (p, rate);
         processBlocks (p, rate, 2);
 

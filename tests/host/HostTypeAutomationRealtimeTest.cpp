@@ -2,6 +2,8 @@
 // the instance (the plug-in's JUCE runs its message thread elsewhere), and the changes arrive
 // with the audio blocks on a separate audio thread. Counts the allocations that thread makes
 // inside processBlock, and the threads that appear meanwhile.
+#include "ValidationHostSupport.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -84,29 +86,7 @@ extern "C"
 namespace
 {
 constexpr double sampleRateHz = 48000.0;
-constexpr int blockLength = 256;
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, PONDREL_VST3_BUNDLE);
-    if (found.size() != 1)
-        return nullptr;
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*found[0], sampleRateHz, blockLength, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return instance;
-}
-
-juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* parameter : plugin.getParameters())
-        if (parameter->getName (100) == name)
-            return parameter;
-    return nullptr;
-}
+constexpr int blockLength = 512;
 
 // The process's threads by id, with their names.
 std::map<std::string, std::string> runningThreads()
@@ -241,12 +221,12 @@ TEST (HostRealtime, TypeAutomationWithTheBlockAllocatesNoMoreThanABandChangeAndS
 {
     // Built and prepared here, on the test's thread, which the plug-in's JUCE does not run
     // its message loop on.
-    auto plugin = loadPlugin();
+    auto plugin = pondrel::hosting::loadPondrel();
     ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (sampleRateHz, blockLength);
 
-    auto* type = findParameter (*plugin, "equalizerType");
-    auto* band = findParameter (*plugin, "freqLevel3");
+    auto* type = pondrel::hosting::findParameter (*plugin, "equalizerType");
+    auto* band = pondrel::hosting::findParameter (*plugin, "freqLevel3");
     ASSERT_NE (type, nullptr);
     ASSERT_NE (band, nullptr);
 
