@@ -2,7 +2,7 @@
 
 #include "engine/PondrelTX5148AudioProcessor.h"
 
-// A change of many values at once: a program change, a preset load, the A/B switch.
+// A change of many values at once: a program change, a preset or state load, the A/B switch.
 //
 // While any bulk change is under way, on any thread, no audio block runs (the blocks in between
 // are silence), so none can hear half-applied values; the per-value model updates are off, since
