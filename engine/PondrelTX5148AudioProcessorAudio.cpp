@@ -59,7 +59,7 @@ void PondrelTX5148AudioProcessor::prepareToPlay (double sampleRateHz, int sample
     for (int model = 0; model < numModels; ++model)
         getModel (model)->setBlockSize (blockSize, grew);
 
-    RealtimeTimerStart::prepareOnMessageThread();
+    RealtimeTimerStart::prepare();
 
     syncDsp();
     prepared = true;
