@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 // The LV2 bundle as an LV2 host sees it, through JUCE's own LV2 hosting, held against the VST3
@@ -74,6 +75,8 @@ struct Scenario
     const char* name;
     std::vector<Change> changes;
 };
+
+void PrintTo (const Scenario& scenario, std::ostream* stream) { *stream << scenario.name; }
 
 const Scenario scenarios[] = {
     { "guitarBandsAndLevel",
