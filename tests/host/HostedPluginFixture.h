@@ -49,19 +49,20 @@ protected:
         ASSERT_NE (plugin, nullptr) << error;
     }
 
-    // The same plug-in from its LV2 bundle, found by its URI as an LV2 host finds it: the bundle
-    // is linked into a folder of the fixture's home that LV2_PATH names, and nothing outside the
-    // home is searched for it. Each call makes a new instance, not yet prepared to play.
+    // The same plug-in from its LV2 bundle, found by its URI as an LV2 host finds it. JUCE's host
+    // reads ~/.lv2 and the system folders (not LV2_PATH), once, when the format is made: the
+    // bundle is linked into ~/.lv2 of the fixture's home, which LV2_PATH names too. (A second
+    // search would make lilv read every folder again and leak the first reading.) Each call
+    // makes a new instance, not yet prepared to play.
     std::unique_ptr<juce::AudioPluginInstance> loadLv2Instance()
     {
         if (lv2Format == nullptr)
         {
-            const auto folder = home.folder.getChildFile ("lv2");
+            const auto folder = home.folder.getChildFile (".lv2");
             folder.createDirectory();
             juce::File (PONDREL_LV2_BUNDLE).createSymbolicLink (folder.getChildFile ("PondrelTX5148.lv2"), true);
             lv2Path.emplace ("LV2_PATH", folder.getFullPathName());
             lv2Format = std::make_unique<juce::LV2PluginFormat>();
-            lv2Format->searchPathsForPlugins (juce::FileSearchPath (folder.getFullPathName()), true);
         }
 
         juce::OwnedArray<juce::PluginDescription> found;
