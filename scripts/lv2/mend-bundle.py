@@ -29,10 +29,6 @@ def fail(message):
     sys.exit(1)
 
 
-def number_text(value):
-    return str(int(value)) if float(value).is_integer() else repr(float(value))
-
-
 def mend_parameter(block):
     minimum = re.search(r"lv2:minimum\s+(\S+?)\s*;", block)
     maximum = re.search(r"lv2:maximum\s+([-+0-9.eE]+)", block)
@@ -48,7 +44,7 @@ def mend_parameter(block):
     # The generator wrote each point's normalised position; the host deals in real values.
     def real_value(match):
         position = float(match.group(2))
-        return match.group(1) + number_text(round(low + position * (high - low)))
+        return match.group(1) + str(round(low + position * (high - low)))
 
     block = re.sub(r"(\n\t\trdf:value )([-+0-9.eE]+)", real_value, block)
     return re.sub(r"lv2:maximum ([-+0-9.eE]+)\s*;", r"lv2:maximum \1 ;", block)
@@ -81,12 +77,10 @@ def mend_manifest(text, uri):
                  "\trdfs:comment \"Index of the program that the preset selects, from 0.\" ;\n"
                  "\trdfs:range xsd:int .\n")
 
-    def numbered_label(match):
-        index = int(match.group(1))
-        return f"{match.group(0).split('rdfs:label')[0]}rdfs:label \"Program {index:02d} - {match.group(2)}\""
-
-    preset = r":preset(\d+)>\n\ta pset:Preset ;\n\tlv2:appliesTo <[^>]*> ;\n\trdfs:label \"(?!Program \d\d - )([^\"]*)\""
-    return re.sub(preset, numbered_label, text)
+    # Hosts list presets by label; the programs' names alone are all "Init".
+    preset = re.compile(r"(:preset(\d+)>\n\ta pset:Preset ;\n\tlv2:appliesTo <[^>]*> ;\n\trdfs:label \")"
+                        r"(?!Program \d\d - )([^\"]*)\"")
+    return preset.sub(lambda m: f'{m.group(1)}Program {int(m.group(2)):02d} - {m.group(3)}"', text)
 
 
 def rewrite(path, mend, uri):

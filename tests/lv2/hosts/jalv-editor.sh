@@ -17,6 +17,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ -n "${DISPLAY:-}" ] || fail "no X display (run through tests/support/run-in-x)"
 
 work=$(mktemp -d /tmp/pondrel-jalv-XXXXXX)
+export JACK_DEFAULT_SERVER="pondrel-jalv-$$"
 jack_pid="" jalv_pid=""
 stop() { # pid: ends a process this script started and waits for it, at most 5 seconds
   local pid=$1
@@ -29,6 +30,8 @@ stop() { # pid: ends a process this script started and waits for it, at most 5 s
 cleanup() {
   stop "$jalv_pid"
   stop "$jack_pid"
+  # JACK leaves the semaphores of clients that did not say goodbye; these are this server's own.
+  rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_* 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,7 +43,6 @@ mkdir -p "$HOME/Documents" "$LV2_PATH"
 ln -s "$bundle" "$LV2_PATH/"
 
 # A JACK server of the test's own, so that no other server on the machine is used or disturbed.
-export JACK_DEFAULT_SERVER="pondrel-jalv-$$"
 jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
 jack_pid=$!
 jack_wait -w -t 20 >/dev/null 2>&1 || { cat "$work/jackd.log"; fail "the JACK server did not start"; }
@@ -94,5 +96,8 @@ status=0
 wait "$jalv_pid" || status=$?
 jalv_pid=""
 [ "$status" = 0 ] || { cat "$work/jalv.log"; fail "jalv.gtk3 ended with status $status"; }
+if grep -E "JUCE Assertion failure|Leaked objects detected" "$work/jalv.log"; then
+  fail "the plug-in complained while jalv.gtk3 ran it"
+fi
 echo "ok:   jalv.gtk3 quit cleanly with the editor open"
 echo "PONDREL-JALV-PASS"
