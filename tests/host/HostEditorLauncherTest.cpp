@@ -164,9 +164,18 @@ protected:
 
     void closeAlert()
     {
-        // Its one button, OK, at (97, 307) sized 132 x 51.
-        ASSERT_TRUE (XdoTool::Script().click (origin + juce::Point<int> { 163, 332 }).run());
-        EXPECT_TRUE (pumpUntil ([this] { return ! alertIsShown(); }, 3000)) << "OK closes the alert";
+        // Its one button, OK, at (97, 307) sized 132 x 51. The alert keeps it disabled for a
+        // moment after it shows, and on a loaded machine that moment can outlast the first
+        // click: a user clicks again then, and so does the test.
+        bool closed = false;
+
+        for (int attempt = 0; attempt < 3 && ! closed; ++attempt)
+        {
+            ASSERT_TRUE (XdoTool::Script().click (origin + juce::Point<int> { 163, 332 }).run());
+            closed = pumpUntil ([this] { return ! alertIsShown(); }, 3000);
+        }
+
+        EXPECT_TRUE (closed) << "OK closes the alert";
     }
 
     // The user manual first, when it is in place: the machine-wide folder need not be the
