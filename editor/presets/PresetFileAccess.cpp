@@ -1,36 +1,15 @@
 #include "editor/presets/PresetFileAccess.h"
 #include "editor/presets/AtomicReplace.h"
+#include "editor/presets/FileSystemLookups.h"
 #include "editor/presets/FolderSync.h"
 #include "editor/presets/SaveTemporaryFiles.h"
 #include "engine/MovaraChildFiles.h"
 #include "engine/PatchXmlDocument.h"
 
-#if ! JUCE_WINDOWS
-#include <climits>
-#include <cstdlib>
-#include <sys/stat.h>
-#endif
-
 namespace PresetFileAccess
 {
 namespace
 {
-// The fully resolved path of an existing file or folder; empty when it does not exist or
-// cannot be looked at.
-juce::String realPathOfExisting (const juce::File& file)
-{
-#if JUCE_WINDOWS
-    return file.exists() ? file.getFullPathName() : juce::String();
-#else
-    char resolved[PATH_MAX];
-
-    if (::realpath (file.getFullPathName().toRawUTF8(), resolved) == nullptr)
-        return {};
-
-    return juce::String::fromUTF8 (resolved);
-#endif
-}
-
 // Creates the folder and any missing folders above it, and syncs the folder that holds each new
 // one: a preset saved into a folder that a power cut then takes away is lost as well.
 bool createFolderDurably (const juce::File& folder)
@@ -53,14 +32,7 @@ bool createFolderDurably (const juce::File& folder)
 
 bool isRegularFile (const juce::File& file)
 {
-#if JUCE_WINDOWS
-    return file.existsAsFile();
-#else
-    // existsAsFile is also true for devices, pipes and sockets, which must never be opened
-    // as a preset or settings file (a pipe would block, /dev/zero would never end).
-    struct stat info;
-    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-#endif
+    return FileSystemLookups::isRegularFile (file);
 }
 
 juce::File fileFromFullPath (const juce::String& path)
@@ -86,7 +58,7 @@ juce::File canonicalFile (const juce::File& file)
 
     for (;;)
     {
-        const auto real = realPathOfExisting (existing);
+        const auto real = FileSystemLookups::realPathOfExisting (existing);
 
         if (real.isNotEmpty())
         {
