@@ -129,9 +129,23 @@ std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& root, const
     if (! in.openedOk())
         return nullptr;
 
-    // The file may have grown since its size was taken: never read more than the limit allows.
+    // Read what was opened up to its end, never more than the limit allows: the file may have
+    // grown since its size was taken, and a save may have put another file in its place since it
+    // was opened. JUCE's readIntoMemoryBlock would take the length from the path, that is from
+    // the newer file, and cut the opened one short.
     juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, (ssize_t) maxPresetFileBytes + 1);
+    char buffer[16384];
+
+    while ((juce::int64) data.getSize() <= maxPresetFileBytes)
+    {
+        const auto wanted = juce::jmin ((juce::int64) sizeof (buffer), maxPresetFileBytes + 1 - (juce::int64) data.getSize());
+        const auto n = in.read (buffer, (size_t) wanted);
+
+        if (n <= 0)
+            break;
+
+        data.append (buffer, (size_t) n);
+    }
 
     if ((juce::int64) data.getSize() > maxPresetFileBytes)
         return nullptr;

@@ -67,8 +67,9 @@ TEST_F (SaveOnEveryPlatform, ReadersFindTheOldOrTheNewFileNeverAMix)
     ASSERT_TRUE (PresetFileAccess::writePresetFile (*documents[0], target));
 
     std::atomic<bool> writing { true };
-    std::atomic<int> reads { 0 }, mixedReads { 0 }, missedReads { 0 };
+    std::atomic<int> reads { 0 }, mixedReads { 0 }, missedReads { 0 }, failedParses { 0 };
 
+    // Every other read is the preset menu's own, which must find a whole preset each time too.
     std::thread reader ([&] {
         while (writing)
         {
@@ -78,6 +79,9 @@ TEST_F (SaveOnEveryPlatform, ReadersFindTheOldOrTheNewFileNeverAMix)
                 ++missedReads;
             else if (read != texts[0] && read != texts[1])
                 ++mixedReads;
+
+            if (PresetFileAccess::parsePresetFile (folder, target) == nullptr)
+                ++failedParses;
 
             ++reads;
         }
@@ -96,6 +100,7 @@ TEST_F (SaveOnEveryPlatform, ReadersFindTheOldOrTheNewFileNeverAMix)
     EXPECT_GT (reads.load(), 200);
     EXPECT_EQ (mixedReads.load(), 0) << "of " << reads.load() << " reads";
     EXPECT_EQ (missedReads.load(), 0) << "of " << reads.load() << " reads";
+    EXPECT_EQ (failedParses.load(), 0) << "of " << reads.load() << " reads";
     EXPECT_EQ (failedSaves, 0);
     EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, false, juce::String (SaveTemporaryFiles::namePrefix) + "*").isEmpty())
         << "every temporary file was renamed into place";
