@@ -11,7 +11,8 @@
 // of this process (the system reaps it), which tries the openers in turn until one succeeds and
 // writes the outcome into a pipe. A timer on the message thread reads the pipe and calls the
 // failure handler when every opener failed. The target reaches the openers as a plain argument:
-// no shell ever reads it as code.
+// no shell ever reads it as code. Nothing the host holds open is inherited: the openers get
+// only standard input, output and error, pointed at /dev/null.
 namespace DesktopOpenerRun
 {
 // Starts trying `openers` (full paths) on `target`. Returns false when nothing could be

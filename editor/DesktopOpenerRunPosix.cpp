@@ -126,7 +126,16 @@ bool runLauncherShell (const juce::StringArray& openers, const juce::String& tar
 {
     SpawnSettings settings;
 
-    if (posix_spawn_file_actions_adddup2 (&settings.actions, outcomeWriteEnd, outcomeDescriptor) != 0)
+    // The launcher and everything it starts inherit standard input, output and error, pointed at
+    // /dev/null, and the outcome pipe, which the background shell keeps from the openers. Every
+    // other descriptor of the host (audio devices, sockets, the write ends of its pipes) is closed:
+    // a viewer left running for hours must not hold them. The pipe is moved first, so that opening
+    // /dev/null cannot replace it when the host runs with a standard descriptor closed.
+    if (posix_spawn_file_actions_adddup2 (&settings.actions, outcomeWriteEnd, outcomeDescriptor) != 0
+        || posix_spawn_file_actions_addopen (&settings.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) != 0
+        || posix_spawn_file_actions_addopen (&settings.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) != 0
+        || posix_spawn_file_actions_adddup2 (&settings.actions, STDOUT_FILENO, STDERR_FILENO) != 0
+        || posix_spawn_file_actions_addclosefrom_np (&settings.actions, outcomeDescriptor + 1) != 0)
         return false;
 
     // The openers start in a session of their own, as JUCE's launcher starts them, with no

@@ -67,9 +67,9 @@ PondrelTX5148AudioProcessor::PondrelTX5148AudioProcessor()
 
     initialisePrograms();
 
-    // Hosts create instances on the message thread; preparation does this again where it runs
-    // there, in case a host created this one elsewhere.
-    RealtimeTimerStart::prepareOnMessageThread();
+    // On whichever thread the host builds the instance; preparation does it again, in case
+    // JUCE's message manager came only after this.
+    RealtimeTimerStart::prepare();
 }
 
 PondrelTX5148AudioProcessor::~PondrelTX5148AudioProcessor()
@@ -233,7 +233,8 @@ void PondrelTX5148AudioProcessor::applyLiveParameterChange (int index)
 
     // A burst of type changes ends in one switch, typeSwitchDelayMs after the last of them. From
     // the audio thread this takes JUCE's timer lock, briefly; the timer's thread and list were
-    // made ready on the message thread (RealtimeTimerStart), so nothing is allocated here.
+    // made ready when the processor was built and prepared (RealtimeTimerStart), so nothing is
+    // allocated here.
     startTypeTimer();
 }
 

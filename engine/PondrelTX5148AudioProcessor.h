@@ -97,6 +97,11 @@ public:
     void syncDsp();
     void syncDspIfPrepared();
 
+    // Any thread, through ScopedBulkChange: the first to begin suspends processing and turns
+    // the live updates off; the last to end brings the models in line and resumes.
+    void beginBulkChange();
+    void endBulkChange();
+
     //==============================================================================
     // Members, used directly by the editor and the tests.
     std::unique_ptr<juce::XmlElement> lastLoadedState;
@@ -150,6 +155,13 @@ public:
     // target again without being reset (a crossfade turned round, a switch back before any
     // block) catches up on them.
     uint32_t unrecalculatedValues[numModels] {};
+
+    // Bulk changes under way on every thread together, and whether one of them is bringing the
+    // models in line after the count reached zero. Only under the callback lock.
+    int bulkChangesUnderWay = 0;
+    bool bulkSyncRunning = false;
+    // A bulk change began and ended while that sync ran, which then runs once more.
+    bool bulkSyncOutdated = false;
 
     std::atomic<bool> presetChanged { false };
     std::atomic<bool> valuesChanged { false };

@@ -1,6 +1,7 @@
 // The audio path: preparation and scratch buffers, bringing the models in line (syncDsp), the
 // band, level and type changes handed over to the audio thread, and processBlock with its
 // sections, the model crossfade and the on/off ramp.
+#include "engine/Lv2StartingValues.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/RealtimeTimerStart.h"
 #include "engine/dsp/FiniteSamples.h"
@@ -58,10 +59,12 @@ void PondrelTX5148AudioProcessor::prepareToPlay (double sampleRateHz, int sample
     for (int model = 0; model < numModels; ++model)
         getModel (model)->setBlockSize (blockSize, grew);
 
-    RealtimeTimerStart::prepareOnMessageThread();
+    RealtimeTimerStart::prepare();
 
     syncDsp();
     prepared = true;
+
+    Lv2StartingValues::reportToHost (*this, *this);
 }
 
 void PondrelTX5148AudioProcessor::syncDspIfPrepared()

@@ -197,6 +197,9 @@ int PondrelTX5148AudioProcessor::loadStateFromXml (const juce::XmlElement* xml, 
     if (! isPatch)
         return PatchXml::hostState;
 
+    // One bulk change from the first program written to the program change that applies them,
+    // so that no block in between plays programs half loaded.
+    const ScopedBulkChange bulkChange (*this);
     int selectedProgram = 0, selectedSetting = 0;
 
     forEachProperties (*xml, [&] (const juce::XmlElement& properties) {
@@ -237,6 +240,7 @@ bool PondrelTX5148AudioProcessor::loadCurrentProgramFromXml (const juce::XmlElem
     if (! PatchXml::hasTag (xml, PatchXml::rootTag))
         return false;
 
+    const ScopedBulkChange bulkChange (*this);
     const auto current = currentProgramIndex (*this);
     auto& slot = programs[current];
     int setting = 0;

@@ -18,13 +18,14 @@ struct IdleTimer : juce::Timer
 };
 } // namespace
 
-void prepareOnMessageThread()
+void prepare()
 {
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr || ! messageManager->isThisTheMessageThread())
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
-    // JUCE's list keeps its capacity when timers stop, so starting this many at once leaves
+    // JUCE's timer functions take its timer lock, so they may run here on any thread. The
+    // first start creates the timer object, whose own thread the message loop starts soon
+    // after. The list keeps its capacity when timers stop, so starting this many at once leaves
     // room for them later. An hour's period: none of them ever fires.
     std::array<IdleTimer, reservedTimers> timers;
     for (auto& timer : timers)

@@ -3,12 +3,26 @@
 
 namespace SaveTemporaryFiles
 {
+namespace
+{
+constexpr int hexDigits = 16;
+}
+
 using Entries::isStaleRegularFile;
 using Entries::removeEntry;
 
 juce::String newName()
 {
-    return namePrefix + juce::String::toHexString (juce::Random().nextInt64());
+    return namePrefix + juce::String::toHexString (juce::Random().nextInt64()).paddedLeft ('0', hexDigits);
+}
+
+bool isTemporaryName (const juce::String& fileName)
+{
+    if (! fileName.startsWith (namePrefix))
+        return false;
+
+    const auto digits = fileName.substring (juce::String (namePrefix).length());
+    return digits.length() == hexDigits && digits.containsOnly ("0123456789abcdef");
 }
 
 void removeStale (const juce::File& folder, juce::Time now)
@@ -20,7 +34,7 @@ void removeStale (const juce::File& folder, juce::Time now)
     const auto wildcard = juce::String (namePrefix) + "*";
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, wildcard, juce::File::findFilesAndDirectories))
-        if (entry.getFile().getFileName().startsWith (namePrefix) && isStaleRegularFile (entry.getFile(), now))
+        if (isTemporaryName (entry.getFile().getFileName()) && isStaleRegularFile (entry.getFile(), now))
             stale.add (entry.getFile());
 
     for (const auto& file : stale)

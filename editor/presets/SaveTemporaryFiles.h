@@ -14,9 +14,14 @@ constexpr const char* namePrefix = ".saving-";
 // for a slow network folder and still clears a crashed save's leftover on a later save.
 constexpr juce::int64 staleAfterMilliseconds = 10 * 60 * 1000;
 
-// A fresh temporary name: the prefix and 64 random bits in hex. Short, because every name the
-// file system takes for the preset itself must leave room for it.
+// A fresh temporary name: the prefix and 64 random bits as 16 lower-case hex digits. Short,
+// because every name the file system takes for the preset itself must leave room for it.
 juce::String newName();
+
+// True for names of exactly the form newName() makes. Anything else that starts with the prefix
+// (a preset the user called ".saving-Lead.mtxp", a note of theirs) is the user's and never a
+// leftover.
+bool isTemporaryName (const juce::String& fileName);
 
 // Removes the folder's own temporary files (not those in its subfolders) last modified more
 // than staleAfterMilliseconds before now. Only regular files are removed: a folder or a link

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -139,6 +141,48 @@ TEST_F (DesktopLauncher, AViewerThatStaysOpenDoesNotHoldUpTheMessageThread)
     EXPECT_TRUE (MessagePumping::pumpUntil ([&failed] { return failed; }, 5000));
     EXPECT_EQ (opened(), juce::StringArray (folder.getFullPathName()));
     EXPECT_EQ (zombieChildren(), 0);
+}
+
+TEST_F (DesktopLauncher, TheOpenerInheritsOnlyTheStandardDescriptorsPointedAtNothing)
+{
+    // What a host holds open without close-on-exec: a file (an audio device, say) and both ends of
+    // a pipe.
+    const auto heldFile = folder.getChildFile ("device");
+    ASSERT_TRUE (heldFile.replaceWithText ("x"));
+    const int fileDescriptor = ::open (heldFile.getFullPathName().toRawUTF8(), O_RDONLY);
+    int pipeEnds[2];
+    ASSERT_GE (fileDescriptor, 0);
+    ASSERT_EQ (::pipe (pipeEnds), 0);
+
+    char link[256] = {};
+    ASSERT_GT (::readlink (("/proc/self/fd/" + juce::String (pipeEnds[0])).toRawUTF8(), link, sizeof (link) - 1), 0);
+    const juce::String pipeName (link); // "pipe:[inode]", both ends alike
+
+    // Each of the opener's descriptors as "number target", one a line.
+    const auto listing = folder.getChildFile ("descriptors.txt");
+    addOpener ("xdg-open", 0, "for f in /proc/$$/fd/*; do printf '%s %s\\n' \"${f##*/}\" \"$(/bin/readlink \"$f\")\" >&9; done 9> '" + listing.getFullPathName() + "'");
+
+    EXPECT_FALSE (openAndWait (folder));
+    ::close (fileDescriptor);
+    ::close (pipeEnds[0]);
+    ::close (pipeEnds[1]);
+
+    const auto lines = juce::StringArray::fromLines (listing.loadFileAsString().trimEnd());
+    ASSERT_FALSE (lines.isEmpty()) << "the opener ran";
+
+    for (const auto& line : lines)
+    {
+        const auto number = line.upToFirstOccurrenceOf (" ", false, false).getIntValue();
+        const auto target = line.fromFirstOccurrenceOf (" ", false, false);
+
+        EXPECT_NE (target, heldFile.getFullPathName()) << line;
+        EXPECT_FALSE (target.contains (pipeName)) << line;
+
+        if (number <= 2)
+        {
+            EXPECT_EQ (target, juce::String ("/dev/null")) << line;
+        }
+    }
 }
 
 TEST (DesktopOpenerSearch, FindsTheCandidatesInTheirOrderInAbsoluteFoldersOnly)

@@ -1,4 +1,5 @@
 #include "ProcessorTestSupport.h"
+#include "engine/ScopedBulkChange.h"
 
 #include <gtest/gtest.h>
 
@@ -331,12 +332,9 @@ TEST (ProcessorRealtime, ConcurrentChangesWhileProcessing)
         if (round % 25 == 0)
         {
             // A bulk change as the program, preset and A/B operations make it.
-            p.suspendProcessing (true);
-            p.liveUpdates = false;
+            const ScopedBulkChange bulkChange (p);
             setValue (p, ParameterIndex::onBypass, 1.0f);
             setValue (p, ParameterIndex::freqLevel4, random.nextFloat());
-            p.syncDspIfPrepared();
-            p.suspendProcessing (false);
         }
 
         p.valuesChanged = false;

@@ -2,10 +2,12 @@
 // and from whichever threads: once the type timer has fired and ramps and crossfades have run
 // out, the processor sounds exactly as a fresh one prepared with the same parameter values.
 #include "ProcessorTestSupport.h"
+#include "engine/ScopedBulkChange.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace ProcessorTestSupport;
@@ -78,6 +80,13 @@ void switchType (PondrelTX5148AudioProcessor& p, int model)
 void processBlocks (PondrelTX5148AudioProcessor& p, double rate, int count)
 {
     runProcessor (p, stereoNoise (rate, (double) (count * blockSize) / rate, 5), blockSize);
+}
+
+// A value a program holds in both its settings, so that selecting it applies the value.
+void storeInProgram (PondrelTX5148AudioProcessor& p, int program, int index, float value)
+{
+    for (auto& values : p.programs[program].values)
+        values[index] = value;
 }
 
 void moveBandsAndLevel (PondrelTX5148AudioProcessor& p, float offset)
@@ -225,11 +234,8 @@ TEST (ProcessorSettles, SwitchRequestWrittenAcrossABulkChangeIsNotCarriedOut)
     // publishes holds what stood before the program change.
     constexpr double rate = 48000.0;
     PondrelTX5148AudioProcessor p;
-    for (int setting = 0; setting < 2; ++setting)
-    {
-        p.programs[1].values[setting][ParameterIndex::equalizerType] = typeValue (1);
-        p.programs[1].values[setting][ParameterIndex::freqLevel2] = 0.95f;
-    }
+    storeInProgram (p, 1, ParameterIndex::equalizerType, typeValue (1));
+    storeInProgram (p, 1, ParameterIndex::freqLevel2, 0.95f);
     prepare (p, rate);
 
     setValue (p, ParameterIndex::freqLevel2, 0.1f);
@@ -257,4 +263,117 @@ TEST (ProcessorSettles, SwitchRequestWrittenAcrossABulkChangeIsNotCarriedOut)
     processBlocks (p, rate, 1);
     EXPECT_EQ (p.targetModel.load(), 1);
     EXPECT_LT (differenceFromFresh (p, rate), settledTolerance);
+}
+
+TEST (ProcessorSettles, BulkChangeEndingInsideAnotherLeavesProcessingSuspended)
+{
+    // A program change ends while a bulk change that began before it is still applying values:
+    // on this thread (nested, as a state load ending in a program change) or on another (a
+    // host's program change against a preset load).
+    for (const bool onAnotherThread : { false, true })
+    {
+        SCOPED_TRACE (onAnotherThread ? "on another thread" : "nested on this thread");
+        constexpr double rate = 48000.0;
+        PondrelTX5148AudioProcessor p;
+        storeInProgram (p, 1, ParameterIndex::equalizerType, typeValue (1));
+        storeInProgram (p, 1, ParameterIndex::freqLevel3, 0.1f);
+        prepare (p, rate);
+        processBlocks (p, rate, 2);
+
+        {
+            const ScopedBulkChange bulkChange (p);
+            setValue (p, ParameterIndex::freqLevel7, 0.9f);
+
+            if (onAnotherThread)
+                std::thread ([&p] { p.setCurrentProgram (1); }).join();
+            else
+                p.setCurrentProgram (1);
+
+            EXPECT_TRUE (p.isSuspended());
+            EXPECT_FALSE (p.liveUpdates);
+            EXPECT_EQ (p.currentModel.load(), 0) << "the models were brought in line while a bulk change was open";
+
+            float peak = 0.0f;
+            for (const auto& channel : runProcessor (p, stereoNoise (rate, (double) blockSize / rate, 7), blockSize))
+                for (const auto sample : channel)
+                    peak = juce::jmax (peak, std::abs (sample));
+            EXPECT_EQ (peak, 0.0f) << "a block ran inside the open bulk change";
+
+            setValue (p, ParameterIndex::freqLevel5, 0.85f);
+        }
+
+        EXPECT_FALSE (p.isSuspended());
+        EXPECT_TRUE (p.liveUpdates);
+        EXPECT_EQ (p.currentModel.load(), 1);
+        EXPECT_LT (differenceFromFresh (p, rate), settledTolerance);
+    }
+}
+
+TEST (ProcessorSettles, StateLoadsProgramChangesAndAutomatedBlocksOnThreeThreads)
+{
+    // State loads on this, the message thread, program changes on a second thread and blocks
+    // with automation on a third, for a while; under ThreadSanitizer this also shows that no
+    // two threads touch the models at once.
+    constexpr double rate = 48000.0;
+    const Timing quick { 0.1, 0.1 };
+    PondrelTX5148AudioProcessor p;
+
+    juce::Random random (7);
+    for (auto& program : p.programs)
+        for (auto& values : program.values)
+            for (int index = 0; index < ParameterIndex::count; ++index)
+                values[index] = index == ParameterIndex::equalizerType ? typeValue (random.nextInt (3)) : random.nextFloat();
+
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    prepare (p, rate);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> programChanges { 0 };
+    std::atomic<int> blocks { 0 };
+
+    std::thread programThread ([&] {
+        juce::Random choice (11);
+        while (! stop)
+        {
+            p.setCurrentProgram (choice.nextInt (PondrelTX5148AudioProcessor::numPrograms));
+            ++programChanges;
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+
+    std::thread audioThread ([&] {
+        juce::Random automation (13);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        while (! stop)
+        {
+            const auto index = automation.nextInt (ParameterIndex::count);
+            setValue (p, index, index == ParameterIndex::equalizerType ? typeValue (automation.nextInt (3)) : automation.nextFloat());
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (ch, i, automation.nextFloat() - 0.5f);
+            processUnderLock (p, buffer);
+            ++blocks;
+        }
+    });
+
+    int stateLoads = 0;
+    const auto end = juce::Time::getMillisecondCounter() + 2500;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        p.setStateInformation (state.getData(), (int) state.getSize());
+        ++stateLoads;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    stop = true;
+    programThread.join();
+    audioThread.join();
+
+    EXPECT_GT (stateLoads, 20);
+    EXPECT_GT (programChanges.load(), 20);
+    EXPECT_GT (blocks.load(), 20);
+    EXPECT_FALSE (p.isSuspended());
+    EXPECT_TRUE (p.liveUpdates);
+    EXPECT_LT (differenceFromFresh (p, rate, quick), settledTolerance);
 }

@@ -12,6 +12,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <optional>
+
 class HostedPluginFixture : public ::testing::Test
 {
 protected:
@@ -45,6 +47,36 @@ protected:
         juce::String error;
         plugin = format.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
         ASSERT_NE (plugin, nullptr) << error;
+    }
+
+    // The same plug-in from its LV2 bundle, found by its URI as an LV2 host finds it. JUCE's host
+    // reads ~/.lv2 and the system folders (not LV2_PATH), once, when the format is made: the
+    // bundle is linked into ~/.lv2 of the fixture's home, which LV2_PATH names too. (A second
+    // search would make lilv read every folder again and leak the first reading.) Each call
+    // makes a new instance, not yet prepared to play.
+    std::unique_ptr<juce::AudioPluginInstance> loadLv2Instance()
+    {
+        if (lv2Format == nullptr)
+        {
+            const auto folder = home.folder.getChildFile (".lv2");
+            folder.createDirectory();
+            juce::File (PONDREL_LV2_BUNDLE).createSymbolicLink (folder.getChildFile ("PondrelTX5148.lv2"), true);
+            lv2Path.emplace ("LV2_PATH", folder.getFullPathName());
+            lv2Format = std::make_unique<juce::LV2PluginFormat>();
+        }
+
+        juce::OwnedArray<juce::PluginDescription> found;
+        lv2Format->findAllTypesForFile (found, PONDREL_LV2_URI);
+        if (found.size() != 1)
+        {
+            ADD_FAILURE() << "the LV2 host found " << found.size() << " plug-ins at " << PONDREL_LV2_URI;
+            return nullptr;
+        }
+
+        juce::String error;
+        auto instance = lv2Format->createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
     }
 
     // Shows the plug-in's editor in a host window at (60, 60) and waits until the plug-in's own
@@ -86,6 +118,8 @@ protected:
     juce::File presetRoot() const { return home.folder.getChildFile ("Documents/Movara/Presets/PondrelTX5148"); }
 
     TemporaryHome home;
+    std::optional<ScopedEnvironmentVariable> lv2Path;
+    std::unique_ptr<juce::LV2PluginFormat> lv2Format;
     juce::VST3PluginFormat format;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<juce::DocumentWindow> window;

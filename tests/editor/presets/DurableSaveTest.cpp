@@ -144,7 +144,7 @@ TEST_F (DurableSave, StaleTemporaryFilesGoAndEverythingElseStays)
     };
 
     ASSERT_TRUE (keys.getChildFile ("Sub").createDirectory());
-    const auto crashed = file (prefixed ("1f2e3d4c"), stale);
+    const auto crashed = file (prefixed ("00000000001f2e3d"), stale);
 
     // Left alone: a save that may still be running, a time in the future, other names, a
     // folder and links of the temporary name (and what they point to), and another folder's
@@ -152,25 +152,25 @@ TEST_F (DurableSave, StaleTemporaryFilesGoAndEverythingElseStays)
     const auto outsideFile = file (outside.getChildFile ("Target"), stale);
     const auto outsideFolder = outside.getChildFile ("Folder");
     ASSERT_TRUE (outsideFolder.createDirectory());
-    const auto folderOfThatName = prefixed ("folder");
+    const auto folderOfThatName = prefixed ("f01de0000000f01d");
     ASSERT_TRUE (folderOfThatName.createDirectory());
     const auto inFolderOfThatName = file (folderOfThatName.getChildFile ("inside"), stale);
     setModifiedNoFollow (folderOfThatName, stale);
-    const auto linkToFile = prefixed ("link");
-    const auto linkToFolder = prefixed ("linkedfolder");
+    const auto linkToFile = prefixed ("11c0000000000001");
+    const auto linkToFolder = prefixed ("11c0000000000002");
     ASSERT_TRUE (outsideFile.createSymbolicLink (linkToFile, false));
     ASSERT_TRUE (outsideFolder.createSymbolicLink (linkToFolder, false));
     setModifiedNoFollow (linkToFile, stale);
     setModifiedNoFollow (linkToFolder, stale);
 
     const juce::File kept[] = {
-        file (prefixed ("running"), fresh),
-        file (prefixed ("future"), now + juce::RelativeTime::hours (1)),
+        file (prefixed ("5a5a5a5a5a5a5a5a"), fresh),
+        file (prefixed ("f0f0f0f0f0f0f0f0"), now + juce::RelativeTime::hours (1)),
         file (keys.getChildFile ("Old.mtxp"), stale),
         file (keys.getChildFile (".saving"), stale),
         file (keys.getChildFile (".SAVING-1f2e"), stale),
         file (keys.getChildFile ("saving-1f2e"), stale),
-        file (keys.getChildFile ("Sub").getChildFile (SaveTemporaryFiles::namePrefix + juce::String ("1f2e")), stale),
+        file (keys.getChildFile ("Sub").getChildFile (SaveTemporaryFiles::namePrefix + juce::String ("0123456789abcdef")), stale),
         folderOfThatName,
         inFolderOfThatName,
         linkToFile,
@@ -190,4 +190,46 @@ TEST_F (DurableSave, StaleTemporaryFilesGoAndEverythingElseStays)
     EXPECT_TRUE (linkToFolder.isSymbolicLink());
     EXPECT_EQ (textOf (outsideFile), juce::String ("Target"));
     EXPECT_EQ (textOf (inFolderOfThatName), juce::String ("inside"));
+}
+
+TEST_F (DurableSave, OnlyNamesOfTheSavesOwnFormAreLeftovers)
+{
+    struct Case
+    {
+        const char* name;
+        bool leftover;
+    };
+
+    // The user's own files that merely start like a temporary file stay, however old.
+    const Case cases[] = {
+        { ".saving-0123456789abcdef", true },
+        { ".saving-ffffffffffffffff", true },
+        { ".saving-Lead.mtxp", false },
+        { ".saving-notes.txt", false },
+        { ".saving-0123456789abcdef.mtxp", false },
+        { ".saving-0123456789abcde", false },
+        { ".saving-0123456789abcdef0", false },
+        { ".saving-0123456789ABCDEF", false },
+        { ".saving-0123456789abcdeg", false },
+        { ".saving-", false },
+    };
+
+    const auto keys = root.getChildFile ("Keys");
+    ASSERT_TRUE (keys.createDirectory());
+    const auto stale = juce::Time::getCurrentTime() - juce::RelativeTime::milliseconds (SaveTemporaryFiles::staleAfterMilliseconds) - juce::RelativeTime::hours (1);
+
+    for (const auto& c : cases)
+    {
+        const auto file = keys.getChildFile (c.name);
+        ASSERT_TRUE (file.replaceWithText (c.name));
+        setModifiedNoFollow (file, stale);
+    }
+
+    EXPECT_TRUE (PresetFileAccess::writePresetFile (*xml, keys.getChildFile ("New.mtxp")));
+
+    for (const auto& c : cases)
+        EXPECT_EQ (keys.getChildFile (c.name).existsAsFile(), ! c.leftover) << c.name;
+
+    for (int i = 0; i < 64; ++i)
+        EXPECT_TRUE (SaveTemporaryFiles::isTemporaryName (SaveTemporaryFiles::newName())) << "a save's own name is recognised";
 }

@@ -117,11 +117,11 @@ TEST_F (SaveOnEveryPlatform, OnlyStaleTemporaryFilesAreRemoved)
     const auto longAgo = now - juce::RelativeTime::milliseconds (SaveTemporaryFiles::staleAfterMilliseconds + 60000);
     const auto justNow = now - juce::RelativeTime::milliseconds (SaveTemporaryFiles::staleAfterMilliseconds - 60000);
 
-    const auto stale = folder.getChildFile (".saving-1");
-    const auto fresh = folder.getChildFile (".saving-2");
-    const auto staleFolder = folder.getChildFile (".saving-3");
+    const auto stale = folder.getChildFile (SaveTemporaryFiles::newName());
+    const auto fresh = folder.getChildFile (SaveTemporaryFiles::newName());
+    const auto staleFolder = folder.getChildFile (SaveTemporaryFiles::newName());
     const auto stalePreset = folder.getChildFile ("Old.mtxp");
-    const auto nested = folder.getChildFile ("Keys").getChildFile (".saving-4");
+    const auto nested = folder.getChildFile ("Keys").getChildFile (SaveTemporaryFiles::newName());
 
     for (const auto& file : { stale, fresh, stalePreset, nested })
     {
