@@ -86,9 +86,9 @@ TEST_F (SaveOnEveryPlatform, ReadersFindTheOldOrTheNewFileNeverAMix)
 
             ++reads;
 
-            // A moment with the file closed, as any real reader leaves: Wine, unlike Windows,
-            // refuses every rename over a file that is open at all.
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            // A pause with the file closed, as any real reader leaves one: Wine, unlike Windows,
+            // refuses every rename over a file that is open at all, and its reads are slow.
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
         }
     });
 
