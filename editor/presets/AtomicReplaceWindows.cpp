@@ -14,10 +14,11 @@ namespace AtomicReplace
 {
 namespace
 {
-// A program that opened the target without sharing its deletion (an editor, a virus scanner)
-// holds off any rename for a moment; a few short tries see it through.
-constexpr int attempts = 10;
-constexpr DWORD pauseMilliseconds = 50;
+// A program that opened the target without sharing its deletion (an editor, a virus scanner;
+// under Wine any reader at all) holds off any rename while it has the file open; short tries
+// over some 400 ms find it closed.
+constexpr int attempts = 40;
+constexpr DWORD pauseMilliseconds = 10;
 
 bool isPassingLock (DWORD error)
 {

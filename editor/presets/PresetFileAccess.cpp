@@ -1,36 +1,15 @@
 #include "editor/presets/PresetFileAccess.h"
 #include "editor/presets/AtomicReplace.h"
+#include "editor/presets/FileSystemLookups.h"
 #include "editor/presets/FolderSync.h"
 #include "editor/presets/SaveTemporaryFiles.h"
 #include "engine/MovaraChildFiles.h"
 #include "engine/PatchXmlDocument.h"
 
-#if ! JUCE_WINDOWS
-#include <climits>
-#include <cstdlib>
-#include <sys/stat.h>
-#endif
-
 namespace PresetFileAccess
 {
 namespace
 {
-// The fully resolved path of an existing file or folder; empty when it does not exist or
-// cannot be looked at.
-juce::String realPathOfExisting (const juce::File& file)
-{
-#if JUCE_WINDOWS
-    return file.exists() ? file.getFullPathName() : juce::String();
-#else
-    char resolved[PATH_MAX];
-
-    if (::realpath (file.getFullPathName().toRawUTF8(), resolved) == nullptr)
-        return {};
-
-    return juce::String::fromUTF8 (resolved);
-#endif
-}
-
 // Creates the folder and any missing folders above it, and syncs the folder that holds each new
 // one: a preset saved into a folder that a power cut then takes away is lost as well.
 bool createFolderDurably (const juce::File& folder)
@@ -53,14 +32,7 @@ bool createFolderDurably (const juce::File& folder)
 
 bool isRegularFile (const juce::File& file)
 {
-#if JUCE_WINDOWS
-    return file.existsAsFile();
-#else
-    // existsAsFile is also true for devices, pipes and sockets, which must never be opened
-    // as a preset or settings file (a pipe would block, /dev/zero would never end).
-    struct stat info;
-    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-#endif
+    return FileSystemLookups::isRegularFile (file);
 }
 
 juce::File fileFromFullPath (const juce::String& path)
@@ -86,7 +58,7 @@ juce::File canonicalFile (const juce::File& file)
 
     for (;;)
     {
-        const auto real = realPathOfExisting (existing);
+        const auto real = FileSystemLookups::realPathOfExisting (existing);
 
         if (real.isNotEmpty())
         {
@@ -157,9 +129,23 @@ std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& root, const
     if (! in.openedOk())
         return nullptr;
 
-    // The file may have grown since its size was taken: never read more than the limit allows.
+    // Read what was opened up to its end, never more than the limit allows: the file may have
+    // grown since its size was taken, and a save may have put another file in its place since it
+    // was opened. JUCE's readIntoMemoryBlock would take the length from the path, that is from
+    // the newer file, and cut the opened one short.
     juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, (ssize_t) maxPresetFileBytes + 1);
+    char buffer[16384];
+
+    while ((juce::int64) data.getSize() <= maxPresetFileBytes)
+    {
+        const auto wanted = juce::jmin ((juce::int64) sizeof (buffer), maxPresetFileBytes + 1 - (juce::int64) data.getSize());
+        const auto n = in.read (buffer, (size_t) wanted);
+
+        if (n <= 0)
+            break;
+
+        data.append (buffer, (size_t) n);
+    }
 
     if ((juce::int64) data.getSize() > maxPresetFileBytes)
         return nullptr;

@@ -1,5 +1,7 @@
 // The desktop launcher itself, not replaced: stand-in openers (small shell scripts) in a folder
 // of the test's own, which PATH is pointed at, so nothing real is opened on this machine.
+// POSIX only: Windows hands targets to its shell (DesktopOpenerWindowsTest).
+#ifndef _WIN32
 
 #include "editor/MovaraDesktopLauncher.h"
 #include "editor/DesktopOpenerRun.h"
@@ -208,3 +210,5 @@ TEST (DesktopOpenerSearch, FindsTheCandidatesInTheirOrderInAbsoluteFoldersOnly)
     EXPECT_EQ (DesktopOpenerSearch::findOpeners (path)[0], first.getChildFile ("xdg-open").getFullPathName()) << "the first folder wins";
     base.deleteRecursively();
 }
+
+#endif
