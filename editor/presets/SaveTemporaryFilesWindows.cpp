@@ -3,13 +3,7 @@
 
 #if JUCE_WINDOWS
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "editor/WindowsApi.h"
 
 namespace SaveTemporaryFiles::Entries
 {

@@ -32,6 +32,16 @@ PARAMETERS = {
 failures = []
 
 
+
+def stop_group(process, seconds):
+    """Ends a process started in a session of its own, with everything it started: politely first."""
+    os.killpg(process.pid, signal.SIGTERM)
+    try:
+        process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+
 def check(condition, message):
     if not condition:
         failures.append(message)
@@ -286,20 +296,10 @@ def values_reported_by_jalv(sandbox, run_in_x, extra_arguments):
                     break
                 time.sleep(0.25)
             if jalv.poll() is None:
-                os.killpg(jalv.pid, signal.SIGTERM)
-                try:
-                    jalv.wait(timeout=20)
-                except subprocess.TimeoutExpired:
-                    os.killpg(jalv.pid, signal.SIGKILL)
-                    jalv.wait()
+                stop_group(jalv, 20)
         output = log.read_text(errors="replace")
     finally:
-        os.killpg(jackd.pid, signal.SIGTERM)
-        try:
-            jackd.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            os.killpg(jackd.pid, signal.SIGKILL)
-            jackd.wait()
+        stop_group(jackd, 10)
         # JACK leaves the semaphores of clients that ended without saying goodbye; these
         # belong to this test's own server.
         for leftover in Path("/dev/shm").glob(f"jack_sem.*_{server}_*"):

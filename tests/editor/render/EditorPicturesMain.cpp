@@ -8,6 +8,7 @@
 #include "editor/TemporaryFolders.h"
 #include "engine/ParameterIndices.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
+#include "support/ArgumentFiles.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,17 +16,6 @@
 
 namespace
 {
-juce::File argumentFile (const char* argument)
-{
-    auto path = juce::String (juce::CharPointer_UTF8 (argument));
-#if JUCE_WINDOWS
-    // Wine shows the Linux file system as drive Z:; the harness passes Linux paths.
-    if (path.startsWithChar ('/'))
-        path = "Z:" + path;
-#endif
-    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-}
-
 bool writePicture (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();

@@ -3,6 +3,7 @@
 //   host_render restore <bundle> <state folder> <folder>  outputs after restoring each state
 // Exits with 0 on success; says what failed otherwise.
 #include "RenderTable.h"
+#include "support/ArgumentFiles.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,18 +11,6 @@
 
 namespace
 {
-// Relative paths are taken from the working folder, as a shell user means them.
-juce::File argumentFile (const char* argument)
-{
-    auto path = juce::String (juce::CharPointer_UTF8 (argument));
-#if JUCE_WINDOWS
-    // Wine shows the Linux file system as drive Z:; the harness passes Linux paths.
-    if (path.startsWithChar ('/'))
-        path = "Z:" + path;
-#endif
-    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-}
-
 int usage()
 {
     std::cerr << "usage: host_render render <bundle> <folder>\n"
