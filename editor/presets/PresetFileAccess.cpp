@@ -139,7 +139,7 @@ std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& root, const
     while ((juce::int64) data.getSize() <= maxPresetFileBytes)
     {
         const auto wanted = juce::jmin ((juce::int64) sizeof (buffer), maxPresetFileBytes + 1 - (juce::int64) data.getSize());
-        const auto n = in.read (buffer, (size_t) wanted);
+        const auto n = in.read (buffer, (int) wanted);
 
         if (n <= 0)
             break;
