@@ -147,6 +147,21 @@ protected:
 class Lv2AgainstVst3 : public Lv2Host, public ::testing::WithParamInterface<std::tuple<Scenario, int>>
 {
 };
+
+// Plays one block of the same input through two instances, each into its own buffer. Returns
+// the first difference between their outputs (empty when none) and notes whether the output
+// differs from the input.
+juce::String playThroughBoth (juce::AudioProcessor& a, juce::AudioProcessor& b, const juce::AudioBuffer<float>& input,
+                              juce::AudioBuffer<float>& bufferA, juce::AudioBuffer<float>& bufferB, bool& differsFromInput)
+{
+    juce::MidiBuffer midi;
+    bufferA.makeCopyOf (input);
+    bufferB.makeCopyOf (input);
+    a.processBlock (bufferA, midi);
+    b.processBlock (bufferB, midi);
+    differsFromInput = differsFromInput || firstDifference (input, bufferB).isNotEmpty();
+    return firstDifference (bufferA, bufferB);
+}
 } // namespace
 
 TEST_P (Lv2AgainstVst3, OutputIsBitIdentical)
@@ -161,7 +176,6 @@ TEST_P (Lv2AgainstVst3, OutputIsBitIdentical)
     lv2->prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> vst3Buffer (2, samplesPerBlock), lv2Buffer (2, samplesPerBlock), input (2, samplesPerBlock);
-    juce::MidiBuffer midi;
     bool differsFromInput = false;
 
     for (int block = 0; block < numBlocks; ++block)
@@ -181,14 +195,8 @@ TEST_P (Lv2AgainstVst3, OutputIsBitIdentical)
         }
 
         fillInput (input, block * samplesPerBlock, sampleRate);
-        vst3Buffer.makeCopyOf (input);
-        lv2Buffer.makeCopyOf (input);
-        plugin->processBlock (vst3Buffer, midi);
-        lv2->processBlock (lv2Buffer, midi);
-
-        const auto difference = firstDifference (vst3Buffer, lv2Buffer);
+        const auto difference = playThroughBoth (*plugin, *lv2, input, vst3Buffer, lv2Buffer, differsFromInput);
         ASSERT_TRUE (difference.isEmpty()) << "block " << block << ", " << difference;
-        differsFromInput = differsFromInput || firstDifference (input, lv2Buffer).isNotEmpty();
 
         if (changed)
             letTimersRun();
@@ -281,19 +289,12 @@ TEST_F (Lv2Host, StateRestoresIntoANewInstance)
 
     // ...and both instances play the same from here on.
     juce::AudioBuffer<float> originalBuffer (2, blockSize), restoredBuffer (2, blockSize), input (2, blockSize);
-    juce::MidiBuffer midi;
     bool differsFromInput = false;
     for (int block = 0; block < 8; ++block)
     {
         fillInput (input, block * blockSize, sampleRate);
-        originalBuffer.makeCopyOf (input);
-        restoredBuffer.makeCopyOf (input);
-        original->processBlock (originalBuffer, midi);
-        restored->processBlock (restoredBuffer, midi);
-
-        const auto difference = firstDifference (originalBuffer, restoredBuffer);
+        const auto difference = playThroughBoth (*original, *restored, input, originalBuffer, restoredBuffer, differsFromInput);
         ASSERT_TRUE (difference.isEmpty()) << "block " << block << ", " << difference;
-        differsFromInput = differsFromInput || firstDifference (input, restoredBuffer).isNotEmpty();
     }
     EXPECT_TRUE (differsFromInput);
 
