@@ -19,16 +19,6 @@ using MessagePumping::pumpUntil;
 
 using LauncherTestSupport::zombieChildren;
 
-// The program's full path, looked up in PATH as it is now (the tests change PATH later).
-juce::String findProgram (const juce::String& name)
-{
-    for (const auto& folder : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
-        if (juce::File::isAbsolutePath (folder) && juce::File (folder).getChildFile (name).existsAsFile())
-            return juce::File (folder).getChildFile (name).getFullPathName();
-
-    return {};
-}
-
 // The user manual where the plug-in looks for it, in the machine-wide data folder: left alone
 // when it is installed, else a stand-in, removed afterwards with the folders that hold nothing
 // else. A stand-in left by a run that was killed is recognised by its text and removed too.
@@ -77,8 +67,7 @@ protected:
         if (! HostEditorX11::isAvailable())
             GTEST_SKIP() << "no X server";
 
-        xdotool = findProgram ("xdotool");
-        if (xdotool.isEmpty())
+        if (! XdoTool::isAvailable())
             GTEST_SKIP() << "no xdotool";
 
         bin.createDirectory();
@@ -87,12 +76,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE (loadPlugin());
         ASSERT_NO_FATAL_FAILURE (showEditor());
 
-        ASSERT_TRUE (run ({ xdotool, "getwindowgeometry", "--shell", juce::String (pluginWindow) }));
-        juce::StringPairArray geometry;
-        for (const auto& line : juce::StringArray::fromLines (output))
-            geometry.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-        ASSERT_TRUE (geometry.containsKey ("X") && geometry.containsKey ("Y")) << output;
-        origin = { geometry["X"].getIntValue(), geometry["Y"].getIntValue() };
+        origin = HostEditorX11::screenPosition (pluginWindow);
         panel = HostEditorX11::capture (pluginWindow);
         ASSERT_TRUE (panel.isValid());
     }
@@ -101,18 +85,6 @@ protected:
     {
         HostedPluginFixture::TearDown();
         folder.deleteRecursively();
-    }
-
-    // Runs a program to its end; its output is kept in `output`.
-    bool run (const juce::StringArray& arguments)
-    {
-        juce::ChildProcess process;
-
-        if (! process.start (arguments))
-            return false;
-
-        output = process.readAllProcessOutput();
-        return process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
     }
 
     // Clicks FILE, then the item in the menu that opens, as a user does, until `happened` holds.
@@ -199,7 +171,6 @@ protected:
     const juce::File bin { folder.getChildFile ("bin") };
     const juce::File log { folder.getChildFile ("opened.txt") };
     InstalledManual manual;
-    juce::String xdotool, output;
     juce::Point<int> origin;
     juce::Image panel;
 };

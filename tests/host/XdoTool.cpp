@@ -1,8 +1,10 @@
 #include "XdoTool.h"
 
 #include "support/MessagePumping.h"
+#include "support/SpawnedProgram.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -24,98 +26,128 @@ bool isAvailable()
     return juce::File (program).existsAsFile();
 }
 
+juce::StringArray& Script::gestures()
+{
+    if (steps.empty() || steps.back().windowPattern.isNotEmpty())
+        steps.push_back ({});
+
+    return steps.back().arguments;
+}
+
 Script& Script::click (juce::Point<int> screenPosition, int holdMs)
 {
     moveTo (screenPosition);
     wait (50);
-    arguments.addArray ({ "mousedown", "1" });
+    gestures().addArray ({ "mousedown", "1" });
     wait (holdMs);
-    arguments.addArray ({ "mouseup", "1" });
+    gestures().addArray ({ "mouseup", "1" });
     return *this;
 }
 
 Script& Script::moveTo (juce::Point<int> screenPosition)
 {
-    arguments.addArray ({ "mousemove", juce::String (screenPosition.x), juce::String (screenPosition.y) });
+    gestures().addArray ({ "mousemove", juce::String (screenPosition.x), juce::String (screenPosition.y) });
     lastPointerPosition = screenPosition;
     return *this;
 }
 
 Script& Script::type (const juce::String& text)
 {
-    arguments.addArray ({ "type", "--delay", "40", text });
+    gestures().addArray ({ "type", "--delay", "40", text });
     lastPointerPosition.reset();
     return *this;
 }
 
 Script& Script::wait (int milliseconds)
 {
-    arguments.addArray ({ "sleep", seconds (milliseconds) });
+    gestures().addArray ({ "sleep", seconds (milliseconds) });
     return *this;
 }
 
 Script& Script::waitForWindowNamed (const juce::String& pattern)
 {
-    arguments.addArray ({ "search", "--sync", "--onlyvisible", "--name", pattern });
+    steps.push_back ({ {}, pattern });
     return *this;
+}
+
+bool Script::play (juce::uint32 deadline) const
+{
+    const auto runBefore = [deadline] (const juce::StringArray& arguments) {
+        juce::StringArray command (program);
+        command.addArray (arguments);
+        const auto now = juce::Time::getMillisecondCounter();
+        return now < deadline && SpawnedProgram::run (command, (int) (deadline - now)) == 0;
+    };
+
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        const auto& step = steps[i];
+
+        if (step.windowPattern.isNotEmpty())
+        {
+            while (! runBefore ({ "search", "--onlyvisible", "--name", step.windowPattern }))
+            {
+                if (juce::Time::getMillisecondCounter() >= deadline)
+                    return false;
+
+                juce::Thread::sleep (100);
+            }
+
+            continue;
+        }
+
+        auto arguments = step.arguments;
+
+        if (i + 1 == steps.size() && lastPointerPosition.has_value())
+        {
+            const auto end = *lastPointerPosition;
+
+            for (auto point : { end + juce::Point<int> (1, 0), end })
+                arguments.addArray ({ "sleep", seconds (50), "mousemove", juce::String (point.x), juce::String (point.y) });
+        }
+
+        if (! runBefore (arguments))
+            return false;
+    }
+
+    return true;
 }
 
 bool Script::run (int timeoutMs) const
 {
-    juce::StringArray command (program);
-    command.addArray (arguments);
-
-    if (lastPointerPosition.has_value())
-    {
-        const auto end = *lastPointerPosition;
-
-        for (auto point : { end + juce::Point<int> (1, 0), end })
-            command.addArray ({ "sleep", seconds (50), "mousemove", juce::String (point.x), juce::String (point.y) });
-    }
-
-    juce::ChildProcess process;
-
-    if (! process.start (command, 0))
-        return false;
-
-    // A plug-in menu that a click failed to close keeps its loop running inside this program's
-    // loop, which then never comes back here: past the time allowed, Escape (to the menu, which
-    // has the keyboard focus) ends it, and the script counts as failed.
+    // The steps play on a thread of their own, while this one keeps the messages going. A
+    // plug-in menu that a click failed to close keeps its loop running inside this thread's
+    // loop, which then never comes back: a while after the script is done, Escape (to the menu,
+    // which has the keyboard focus) ends it, and the script counts as failed.
     std::mutex mutex;
-    std::condition_variable done;
-    bool returned = false;
-    std::atomic<bool> rescued { false };
+    std::condition_variable returnedFromLoop;
+    bool returned = false, played = false, rescued = false;
+    std::atomic<bool> done { false };
 
-    std::thread watchdog ([&] {
+    std::thread player ([&] {
+        played = play (juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs);
+        done = true;
+
         std::unique_lock<std::mutex> lock (mutex);
 
-        while (! done.wait_for (lock, std::chrono::milliseconds (timeoutMs + 5000), [&] { return returned; }))
+        while (! returnedFromLoop.wait_for (lock, std::chrono::seconds (5), [&] { return returned; }))
         {
             rescued = true;
-            juce::ChildProcess escape;
-
-            if (escape.start (juce::StringArray { program, "key", "Escape" }, 0))
-                escape.waitForProcessToFinish (5000);
+            lock.unlock();
+            SpawnedProgram::run ({ program, "key", "Escape" }, 5000);
+            lock.lock();
         }
     });
 
-    const bool finished = MessagePumping::pumpUntil ([&] { return ! process.isRunning(); }, timeoutMs);
+    MessagePumping::pumpUntil ([&] { return done.load(); }, timeoutMs + 5000);
 
     {
         const std::lock_guard<std::mutex> lock (mutex);
         returned = true;
     }
 
-    done.notify_one();
-    watchdog.join();
-
-    if (! finished)
-    {
-        // Waited for as well, so that it is no zombie of this process.
-        process.kill();
-        process.waitForProcessToFinish (2000);
-    }
-
-    return finished && ! rescued && process.getExitCode() == 0;
+    returnedFromLoop.notify_one();
+    player.join();
+    return played && ! rescued;
 }
 } // namespace XdoTool

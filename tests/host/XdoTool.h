@@ -6,11 +6,12 @@
 //
 // A plug-in's popup menu runs a modal loop of the plug-in's own, inside the host's message
 // loop: while it is open, the host's loop (and so this program's waiting) stands still. So
-// the gestures that open a menu and the ones that follow are written into one script, and
-// xdotool plays the whole script on its own while this program waits.
+// the gestures that open a menu and the ones that follow are written into one script, played
+// from a thread of its own while this program's message thread waits.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
+#include <vector>
 
 namespace XdoTool
 {
@@ -30,10 +31,13 @@ public:
     Script& type (const juce::String& text);
     Script& wait (int milliseconds);
     // Waits until a visible window whose name matches the pattern exists (a menu that opens).
+    // Each look is an xdotool search of its own, repeated until one finds the window: a search
+    // walks the whole window tree, and a window that closes under it (a tooltip, a menu of
+    // another moment) makes xdotool fail on the X error instead of looking further.
     Script& waitForWindowNamed (const juce::String& pattern);
 
-    // Plays the script and waits (pumping messages) until xdotool is done; false when it
-    // failed or took longer than the time allowed.
+    // Plays the script and waits (pumping messages) until it is done; false when a step
+    // failed or the whole took longer than the time allowed.
     //
     // A script that moved the pointer ends by moving it one pixel aside and back, as a hand
     // on a mouse never holds still. JUCE reads its X events only when its connection has new
@@ -43,7 +47,17 @@ public:
     bool run (int timeoutMs = 20000) const;
 
 private:
-    juce::StringArray arguments;
+    // One run of xdotool, or (with a pattern) a wait for a window.
+    struct Step
+    {
+        juce::StringArray arguments;
+        juce::String windowPattern;
+    };
+
+    juce::StringArray& gestures();
+    bool play (juce::uint32 deadline) const;
+
+    std::vector<Step> steps;
     std::optional<juce::Point<int>> lastPointerPosition;
 };
 }
