@@ -104,16 +104,18 @@ protected:
             XdoTool::Script().click (origin + bareSpot).run();
             pump (300);
 
-            XdoTool::Script()
-                .click (origin + fileButton)
-                .waitForWindowNamed ("^menu$")
-                .wait (500)
-                .click (origin + entry)
-                .wait (1000)
-                .click (origin + bareSpot)
-                .run (10000);
+            const bool played = XdoTool::Script()
+                                    .click (origin + fileButton)
+                                    .waitForWindowNamed ("^menu$")
+                                    .wait (500)
+                                    .click (origin + entry)
+                                    .wait (1000)
+                                    .click (origin + bareSpot)
+                                    .run (10000);
 
-            if (pumpUntil (happened, 3000))
+            // After a script that failed, no more waiting outside one: a click that the
+            // plug-in reads late would open a menu that nothing closes.
+            if (played ? pumpUntil (happened, 3000) : happened())
                 return true;
         }
 

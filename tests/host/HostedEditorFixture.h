@@ -77,8 +77,6 @@ protected:
                 MessagePumping::pump (400);
                 return;
             }
-
-            MessagePumping::pump (500);
         }
 
         FAIL() << "FILE > Save Preset As... did not open the save browser";

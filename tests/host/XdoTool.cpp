@@ -41,20 +41,28 @@ Script& Script::click (juce::Point<int> screenPosition, int holdMs)
     gestures().addArray ({ "mousedown", "1" });
     wait (holdMs);
     gestures().addArray ({ "mouseup", "1" });
+
+    // The hand that clicked moves on a little.
+    for (auto point : { screenPosition + juce::Point<int> (1, 0), screenPosition })
+    {
+        wait (50);
+        moveTo (point);
+    }
+
     return *this;
 }
 
 Script& Script::moveTo (juce::Point<int> screenPosition)
 {
     gestures().addArray ({ "mousemove", juce::String (screenPosition.x), juce::String (screenPosition.y) });
-    lastPointerPosition = screenPosition;
     return *this;
 }
 
 Script& Script::type (const juce::String& text)
 {
+    // xdotool reads every argument after "type" as text: what follows runs as xdotool of its own.
     gestures().addArray ({ "type", "--delay", "40", text });
-    lastPointerPosition.reset();
+    steps.push_back ({});
     return *this;
 }
 
@@ -79,35 +87,28 @@ bool Script::play (juce::uint32 deadline) const
         return now < deadline && SpawnedProgram::run (command, (int) (deadline - now)) == 0;
     };
 
-    for (size_t i = 0; i < steps.size(); ++i)
+    for (const auto& step : steps)
     {
-        const auto& step = steps[i];
-
-        if (step.windowPattern.isNotEmpty())
+        if (step.windowPattern.isEmpty())
         {
-            while (! runBefore ({ "search", "--onlyvisible", "--name", step.windowPattern }))
-            {
-                if (juce::Time::getMillisecondCounter() >= deadline)
-                    return false;
-
-                juce::Thread::sleep (100);
-            }
+            if (! step.arguments.isEmpty() && ! runBefore (step.arguments))
+                return false;
 
             continue;
         }
 
-        auto arguments = step.arguments;
-
-        if (i + 1 == steps.size() && lastPointerPosition.has_value())
+        // While the window is not there, the pointer moves a pixel and back about once a
+        // second: a click still queued unread in the plug-in (see run()) is then read.
+        for (int look = 1; ! runBefore ({ "search", "--onlyvisible", "--name", step.windowPattern }); ++look)
         {
-            const auto end = *lastPointerPosition;
+            if (juce::Time::getMillisecondCounter() >= deadline)
+                return false;
 
-            for (auto point : { end + juce::Point<int> (1, 0), end })
-                arguments.addArray ({ "sleep", seconds (50), "mousemove", juce::String (point.x), juce::String (point.y) });
+            if (look % 10 == 0)
+                runBefore ({ "mousemove_relative", "1", "0", "sleep", seconds (50), "mousemove_relative", "--", "-1", "0" });
+
+            juce::Thread::sleep (100);
         }
-
-        if (! runBefore (arguments))
-            return false;
     }
 
     return true;
@@ -118,7 +119,9 @@ bool Script::run (int timeoutMs) const
     // The steps play on a thread of their own, while this one keeps the messages going. A
     // plug-in menu that a click failed to close keeps its loop running inside this thread's
     // loop, which then never comes back: a while after the script is done, Escape (to the menu,
-    // which has the keyboard focus) ends it, and the script counts as failed.
+    // which has the keyboard focus) ends it, and the script counts as failed. A script that
+    // failed may have left a click that the plug-in reads only now, opening a menu late, so
+    // the messages go on a little longer under the same watch.
     std::mutex mutex;
     std::condition_variable returnedFromLoop;
     bool returned = false, played = false, rescued = false;
@@ -140,6 +143,9 @@ bool Script::run (int timeoutMs) const
     });
 
     MessagePumping::pumpUntil ([&] { return done.load(); }, timeoutMs + 5000);
+
+    if (! played)
+        MessagePumping::pump (2000);
 
     {
         const std::lock_guard<std::mutex> lock (mutex);

@@ -10,7 +10,6 @@
 // from a thread of its own while this program's message thread waits.
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <optional>
 #include <vector>
 
 namespace XdoTool
@@ -22,12 +21,16 @@ class Script
 {
 public:
     // A left-button click at a point of the screen. The button is held for a while: JUCE's
-    // popup menus may ignore a press and release that come at once.
+    // popup menus may ignore a press and release that come at once. After the release the
+    // pointer moves one pixel aside and back, as a hand on a mouse never holds still. JUCE
+    // reads its X events only when its connection has new data; an event that Xlib read during
+    // one of JUCE's own round trips (its paint timer waits for the server that way) stays
+    // queued until something else arrives. A user's next movement frees it at once; a script
+    // that ends on a release, or waits after one for a menu, would leave it there.
     Script& click (juce::Point<int> screenPosition, int holdMs = 200);
     // Moves the pointer there, without a click.
     Script& moveTo (juce::Point<int> screenPosition);
-    // Types the text into whatever window has the keyboard focus. xdotool reads every argument
-    // after "type" as text, so this is a script's last step (and no pointer nudge follows it).
+    // Types the text into whatever window has the keyboard focus.
     Script& type (const juce::String& text);
     Script& wait (int milliseconds);
     // Waits until a visible window whose name matches the pattern exists (a menu that opens).
@@ -38,12 +41,6 @@ public:
 
     // Plays the script and waits (pumping messages) until it is done; false when a step
     // failed or the whole took longer than the time allowed.
-    //
-    // A script that moved the pointer ends by moving it one pixel aside and back, as a hand
-    // on a mouse never holds still. JUCE reads its X events only when its connection has new
-    // data; an event that Xlib read during one of JUCE's own round trips (its paint timer
-    // waits for the server that way) stays queued until something else arrives. A user's
-    // next movement frees it at once; a script that ends on a release would leave it there.
     bool run (int timeoutMs = 20000) const;
 
 private:
@@ -58,6 +55,5 @@ private:
     bool play (juce::uint32 deadline) const;
 
     std::vector<Step> steps;
-    std::optional<juce::Point<int>> lastPointerPosition;
 };
 }
