@@ -273,7 +273,9 @@ def values_reported_by_jalv(sandbox, run_in_x, extra_arguments):
     reports, and hands plug-in messages only to a UI: its generic GTK UI on a virtual X server
     shows what a host reads.
     """
-    server = f"pondrel-lv2-{os.getpid()}"
+    # A fixed name: JACK keeps a machine-wide table of eight servers, and frees the entry of one
+    # that was killed only when a server of the same name starts again.
+    server = "pondrel-lv2-values"
     env = dict(sandbox.env, JACK_DEFAULT_SERVER=server, JACK_NO_AUDIO_RESERVATION="1")
     # A virtual X server of its own, so that this window never covers or takes the focus from
     # an editor test's window on a shared one.

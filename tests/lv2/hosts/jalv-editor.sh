@@ -17,7 +17,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ -n "${DISPLAY:-}" ] || fail "no X display (run through tests/support/run-in-x)"
 
 work=$(mktemp -d /tmp/pondrel-jalv-XXXXXX)
-export JACK_DEFAULT_SERVER="pondrel-jalv-$$"
+# A fixed name: JACK keeps a machine-wide table of eight servers, and frees the entry of one that
+# was killed only when a server of the same name starts again.
+export JACK_DEFAULT_SERVER="pondrel-jalv-editor"
 jack_pid="" jalv_pid=""
 stop() { # pid: ends a process this script started and waits for it, at most 5 seconds
   local pid=$1
