@@ -144,7 +144,8 @@ bool Script::run (int timeoutMs) const
 
     MessagePumping::pumpUntil ([&] { return done.load(); }, timeoutMs + 5000);
 
-    if (! played)
+    // `played` is the player's to write until `done` says it is set.
+    if (! done.load() || ! played)
         MessagePumping::pump (2000);
 
     {

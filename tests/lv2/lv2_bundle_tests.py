@@ -32,7 +32,6 @@ PARAMETERS = {
 failures = []
 
 
-
 def stop_group(process, seconds):
     """Ends a process started in a session of its own, with everything it started: politely first."""
     os.killpg(process.pid, signal.SIGTERM)
@@ -41,6 +40,7 @@ def stop_group(process, seconds):
     except subprocess.TimeoutExpired:
         os.killpg(process.pid, signal.SIGKILL)
         process.wait()
+
 
 def check(condition, message):
     if not condition:
