@@ -10,9 +10,9 @@
 
 #include "bench/BenchAudio.h"
 #include "bench/FloorBenchmark.h"
-#include "engine/PatchXmlDocument.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/dsp/BossGE7.h"
+#include "engine/patch/PatchXmlDocument.h"
 
 namespace
 {

@@ -1,6 +1,5 @@
 #include "editor/PondrelTX5148AudioProcessorEditor.h"
 
-#include "editor/MovaraDesktopLauncher.h"
 #include "editor/MovaraEditorOptionMenu.h"
 #include "editor/MovaraWebAddresses.h"
 #include "editor/controls/MenuDismissClickCatcher.h"
@@ -9,6 +8,7 @@
 #include "editor/controls/Movara4StateButton3PDT.h"
 #include "editor/controls/MovaraMovingBackgroundVerticalSlider.h"
 #include "editor/controls/MovaraVerticalSwitchJ5.h"
+#include "editor/desktop/MovaraDesktopLauncher.h"
 #include "editor/dialogs/MovaraAlertComponent.h"
 #include "editor/dialogs/MovaraOverwriteComponent.h"
 #include "editor/dialogs/MovaraPresetBrowser.h"
@@ -17,9 +17,9 @@
 #include "editor/presets/MovaraPresetMenu.h"
 #include "editor/presets/MovaraSettingsFile.h"
 #include "editor/presets/PresetFileAccess.h"
-#include "engine/MovaraFolders.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/ScopedBulkChange.h"
+#include "engine/folders/MovaraFolders.h"
 
 #include "PondrelPictures.h"
 

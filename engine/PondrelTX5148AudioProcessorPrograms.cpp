@@ -1,8 +1,8 @@
 // The twelve programs: selecting one, their names, and the per-setting values and preset paths
 // of the current program that the editor works with.
-#include "engine/PatchXmlProgramAccess.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/ScopedBulkChange.h"
+#include "engine/patch/PatchXmlProgramAccess.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // The saved state: the host state and presets as patch XML, written and read back.
-#include "engine/PatchXml.h"
-#include "engine/PatchXmlDocument.h"
-#include "engine/PatchXmlProgramAccess.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/ScopedBulkChange.h"
+#include "engine/patch/PatchXml.h"
+#include "engine/patch/PatchXmlDocument.h"
+#include "engine/patch/PatchXmlProgramAccess.h"
 
 using namespace ProgramAccess;
 

@@ -5,7 +5,7 @@
 #include "editor/dialogs/MovaraDialogPictures.h"
 #include "editor/dialogs/MovaraModalHandOver.h"
 #include "editor/dialogs/MovaraNameBoxKeys.h"
-#include "engine/MovaraChildFiles.h"
+#include "engine/folders/MovaraChildFiles.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include "editor/dialogs/MovaraOverwriteComponent2.h"
 #include "editor/presets/MovaraPresetMenu.h"
 #include "editor/presets/PresetFileAccess.h"
-#include "engine/MovaraChildFiles.h"
-#include "engine/MovaraFolders.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
+#include "engine/folders/MovaraChildFiles.h"
+#include "engine/folders/MovaraFolders.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "editor/presets/MovaraDefaultPresetInstaller.h"
 
-#include "engine/MovaraChildFiles.h"
+#include "engine/folders/MovaraChildFiles.h"
 
 namespace MovaraDefaultPresetInstaller
 {

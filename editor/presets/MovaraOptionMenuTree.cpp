@@ -2,8 +2,8 @@
 
 #include "editor/presets/FileNameComparator.h"
 #include "editor/presets/PresetFileAccess.h"
-#include "engine/MovaraChildFiles.h"
-#include "engine/MovaraFolders.h"
+#include "engine/folders/MovaraChildFiles.h"
+#include "engine/folders/MovaraFolders.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "editor/presets/MovaraSettingsFile.h"
 #include "editor/presets/PresetFileAccess.h"
-#include "engine/PatchXmlDocument.h"
+#include "engine/patch/PatchXmlDocument.h"
 
 namespace MovaraSettingsFile
 {

@@ -1,10 +1,10 @@
 #include "editor/presets/PresetFileAccess.h"
-#include "editor/presets/AtomicReplace.h"
-#include "editor/presets/FileSystemLookups.h"
-#include "editor/presets/FolderSync.h"
-#include "editor/presets/SaveTemporaryFiles.h"
-#include "engine/MovaraChildFiles.h"
-#include "engine/PatchXmlDocument.h"
+#include "editor/filesystem/AtomicReplace.h"
+#include "editor/filesystem/FileSystemLookups.h"
+#include "editor/filesystem/FolderSync.h"
+#include "editor/filesystem/SaveTemporaryFiles.h"
+#include "engine/folders/MovaraChildFiles.h"
+#include "engine/patch/PatchXmlDocument.h"
 
 namespace PresetFileAccess
 {

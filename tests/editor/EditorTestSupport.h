@@ -5,8 +5,8 @@
 
 #include "editor/dialogs/DialogTestSupport.h"
 
-#include "editor/MovaraDesktopLauncher.h"
 #include "editor/PondrelTX5148AudioProcessorEditor.h"
+#include "editor/desktop/MovaraDesktopLauncher.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
 
 #include <gtest/gtest.h>

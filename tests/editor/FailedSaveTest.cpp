@@ -1,5 +1,5 @@
 #include "editor/SaveFlowTestSupport.h"
-#include "editor/presets/ReplacedFolderSync.h"
+#include "editor/filesystem/ReplacedFolderSync.h"
 
 using namespace SaveFlowTestSupport;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MovaraFolders.h"
+#include "engine/folders/MovaraFolders.h"
 
 #include <juce_core/juce_core.h>
 

@@ -5,8 +5,8 @@
 
 #include "editor/TemporaryFolders.h"
 #include "editor/presets/MovaraPresetMenu.h"
-#include "engine/MovaraFolders.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
+#include "engine/folders/MovaraFolders.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "PatchXmlTestSupport.h"
+#include "engine/patch/PatchXmlTestSupport.h"
 
 #include <climits>
 

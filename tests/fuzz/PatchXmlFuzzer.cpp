@@ -2,8 +2,8 @@
 // the two state blocks a host hands over and the text of a preset file. Whatever the bytes, the
 // processor must stay inside its twelve programs of two settings with finite values in 0..1.
 
-#include "engine/PatchXmlDocument.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
+#include "engine/patch/PatchXmlDocument.h"
 
 #include <juce_events/juce_events.h>
 
