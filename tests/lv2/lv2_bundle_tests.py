@@ -29,6 +29,8 @@ PARAMETERS = {
     "Ptx8_001000": ("level", "Float", 0, 1, 0.5, {}),
 }
 
+VOICING = "Ptx8_000010"
+
 failures = []
 
 
@@ -162,16 +164,25 @@ def check_parameters(sandbox):
                 got_points[value[0]] = text[0]
         check(got_points == points, f"{pid}: scale points {got_points}, expected {points}")
         # Port properties belong to ports; on a parameter the range type says toggle or integer.
-        check(not objects(triples, node, LV2 + "portProperty"), f"{pid}: carries lv2:portProperty")
+        # The voicing is an enumeration all the same: JUCE's LV2 host labels its values only so.
+        got_properties = objects(triples, node, LV2 + "portProperty")
+        want_properties = [f"<{LV2}enumeration>"] if pid == VOICING else []
+        check(got_properties == want_properties, f"{pid}: port properties {got_properties}, expected {want_properties}")
 
 
-# JUCE's generator describes its UI with ui:noUserResize as extension data (it is a feature)
-# and opts:interface as an optional feature (it is extension data). Hosts load the UI as it
-# is; the README names both.
-ACCEPTED_UI_ERRORS = {
-    ("Object not in range <http://lv2plug.in/ns/lv2core#ExtensionData>", "http://lv2plug.in/ns/extensions/ui#noUserResize"),
-    ("Object not in range <http://lv2plug.in/ns/lv2core#Feature>", "http://lv2plug.in/ns/ext/options#interface"),
-}
+# sord_validate's errors that the bundle keeps, each as (message, (subject, predicate, object)).
+# JUCE's generator describes its UI with ui:noUserResize as extension data (it is a feature) and
+# opts:interface as an optional feature (it is extension data); hosts load the UI as it is. The
+# voicing carries lv2:enumeration, a port property, because JUCE's LV2 host labels a parameter's
+# scale points only then. The README names all three.
+EXPECTED_ERRORS = sorted([
+    ("Object not in range <http://lv2plug.in/ns/lv2core#ExtensionData>",
+     (f"{URI}:UI", LV2 + "extensionData", "http://lv2plug.in/ns/extensions/ui#noUserResize")),
+    ("Object not in range <http://lv2plug.in/ns/lv2core#Feature>",
+     (f"{URI}:UI", LV2 + "optionalFeature", "http://lv2plug.in/ns/ext/options#interface")),
+    ("Subject not in domain <http://lv2plug.in/ns/lv2core#Port>",
+     (f"{URI}:{VOICING}", LV2 + "portProperty", LV2 + "enumeration")),
+])
 
 
 def check_validation(sandbox):
@@ -186,11 +197,10 @@ def check_validation(sandbox):
     check(re.search(r"Found \d+ errors", report), f"sord_validate gave no summary:\n{report[-2000:]}")
 
     errors = re.findall(r"^error: (.*)\n((?:[ \t]*\n|[ \t]+\S.*\n)*)", report, re.M)
-    for message, detail in errors:
-        lines = [line.strip() for line in detail.splitlines() if line.strip()]
-        about_ui = bool(lines) and lines[0] == f"{URI}:UI"
-        accepted = about_ui and (message, lines[-1]) in ACCEPTED_UI_ERRORS
-        check(accepted, f"sord_validate: {message} {lines}")
+    found = sorted((message, tuple(line.strip() for line in detail.splitlines() if line.strip()))
+                   for message, detail in errors)
+    check(found == EXPECTED_ERRORS, "sord_validate: errors\n  " + "\n  ".join(map(str, found))
+          + "\nexpected\n  " + "\n  ".join(map(str, EXPECTED_ERRORS)))
 
 
 # The specification bundles that lv2-dev installs (other packages add plug-ins beside them).
@@ -203,6 +213,19 @@ LV2_SPEC_BUNDLES = {
 }
 
 
+# JUCE's output with what one mend looks for changed, as a newer JUCE might write it:
+# (what changed, file, pattern, replacement). The mending must stop the build on each.
+CHANGED_OUTPUTS = [
+    ("no port properties on parameters", "dsp.ttl", r"\n\tlv2:portProperty lv2:enumeration[^;\n]*;", ""),
+    ("no scale points", "dsp.ttl", r"\n\tlv2:scalePoint \[.*?\n\t\] \.", " ."),
+    ("no maintainer address", "dsp.ttl", r"\n\t\tfoaf:mbox <[^>]*> ;", ""),
+    ("the plug-in with a second type", "dsp.ttl", r"(\n\ta lv2:Plugin) ;", r"\1 , lv2:EQPlugin ;"),
+    ("another state key", "manifest.ttl", r":Program>", ":ProgramIndex>"),
+    ("no xsd prefix", "manifest.ttl", r"^@prefix xsd:[^\n]*\n", ""),
+    ("a preset without lv2:appliesTo", "manifest.ttl", r"(:preset3>\n\ta pset:Preset ;\n)\tlv2:appliesTo <[^>]*> ;\n", r"\1"),
+]
+
+
 def check_mending(sandbox, helper, mender):
     # The bundle again as JUCE's helper writes it, before any mending.
     library = next(sandbox.bundle.glob("*.so"))
@@ -212,6 +235,17 @@ def check_mending(sandbox, helper, mender):
     raw = {p.name: p.read_text() for p in sandbox.bundle.glob("*.ttl")}
     check('rdf:value 0.5 ;' in raw["dsp.ttl"] and "lv2:portProperty" in raw["dsp.ttl"],
           "JUCE's helper no longer writes what the mending expects: look at scripts/lv2/mend-bundle.py")
+
+    for change, name, pattern, replacement in CHANGED_OUTPUTS:
+        changed, count = re.subn(pattern, replacement, raw[name], flags=re.M | re.S)
+        if not check(count > 0, f"{change}: the pattern no longer matches JUCE's {name}"):
+            continue
+        (sandbox.bundle / name).write_text(changed)
+        result = sandbox.run(sys.executable, mender, str(sandbox.bundle), URI)
+        check(result.returncode != 0 and "mend-bundle:" in result.stderr,
+              f"{change}: the mending found nothing to mend and went on (exit {result.returncode})")
+        for file_name, text in raw.items():
+            (sandbox.bundle / file_name).write_text(text)
 
     for attempt in ("first", "second"):
         result = sandbox.run(sys.executable, mender, str(sandbox.bundle), URI)
