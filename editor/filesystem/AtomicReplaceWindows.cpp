@@ -1,3 +1,4 @@
+#include "editor/filesystem/AtomicReplaceWindows.h"
 #include "editor/filesystem/AtomicReplace.h"
 
 #if JUCE_WINDOWS
@@ -6,6 +7,8 @@
 
 namespace AtomicReplace
 {
+namespace Windows
+{
 namespace
 {
 // A program that opened the target without sharing its deletion (an editor, a virus scanner;
@@ -13,32 +16,57 @@ namespace
 // over some 400 ms find it closed.
 constexpr int attempts = 40;
 constexpr DWORD pauseMilliseconds = 10;
+}
 
-bool isPassingLock (DWORD error)
+Failure classify (unsigned long renameError, const juce::File& target)
 {
-    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+    if (renameError == ERROR_SHARING_VIOLATION || renameError == ERROR_LOCK_VIOLATION)
+        return Failure::held;
+
+    if (renameError != ERROR_ACCESS_DENIED)
+        return Failure::lasting;
+
+    const auto attributes = GetFileAttributesW (target.getFullPathName().toWideCharPointer());
+
+    // No target to hold: the folder itself refused the new entry.
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+        return Failure::lasting;
+
+    // Otherwise a program holds the target open: Windows answers so for a reader that does not
+    // share deletion, Wine for any reader. Nothing that opens the target asks more closely: a
+    // handle for deletion, however brief, would turn away every reader that does not share
+    // deletion. An access list that forbids the change looks the same, and fails once the
+    // tries run out.
+    return Failure::held;
 }
+
+Outcome replace (const juce::File& source, const juce::File& target)
+{
+    const auto sourcePath = source.getFullPathName();
+    const auto targetPath = target.getFullPathName();
+
+    for (int attempt = 1;; ++attempt)
+    {
+        if (MoveFileExW (sourcePath.toWideCharPointer(), targetPath.toWideCharPointer(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return { true, attempt };
+
+        const auto error = GetLastError();
+
+        if (attempt == attempts || classify (error, target) == Failure::lasting)
+            return { false, attempt };
+
+        Sleep (pauseMilliseconds);
+    }
 }
+} // namespace Windows
 
 // Not JUCE's replace: it uses ReplaceFile, which readers on Wine were seen to catch half
 // written. MoveFileEx renames in one step, and with MOVEFILE_WRITE_THROUGH returns only once
 // the rename has reached the disk.
 bool replaceTargetWithTemporary (const juce::TemporaryFile& temporary)
 {
-    const auto source = temporary.getFile().getFullPathName();
-    const auto target = temporary.getTargetFile().getFullPathName();
-
-    for (int attempt = 1;; ++attempt)
-    {
-        if (MoveFileExW (source.toWideCharPointer(), target.toWideCharPointer(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
-
-        if (attempt == attempts || ! isPassingLock (GetLastError()))
-            return false;
-
-        Sleep (pauseMilliseconds);
-    }
+    return Windows::replace (temporary.getFile(), temporary.getTargetFile()).replaced;
 }
-}
+} // namespace AtomicReplace
 
 #endif

@@ -1,9 +1,8 @@
 #include "editor/filesystem/SaveTemporaryFileEntries.h"
+#include "editor/filesystem/SaveTemporaryFileEntriesWindows.h"
 #include "editor/filesystem/SaveTemporaryFiles.h"
 
 #if JUCE_WINDOWS
-
-#include "editor/WindowsApi.h"
 
 namespace SaveTemporaryFiles::Entries
 {
@@ -18,21 +17,23 @@ juce::Time timeOf (const FILETIME& fileTime)
 }
 }
 
-bool isStaleRegularFile (const juce::File& entry, juce::Time now)
+bool isStaleRegularFile (const WIN32_FILE_ATTRIBUTE_DATA& entry, juce::Time now)
 {
-    // GetFileAttributesEx describes the entry itself: a symbolic link or junction is a reparse
-    // point here, whatever it leads to, and is left alone like a link on POSIX systems.
-    WIN32_FILE_ATTRIBUTE_DATA info {};
-
-    if (! GetFileAttributesExW (entry.getFullPathName().toWideCharPointer(), GetFileExInfoStandard, &info))
-        return false;
-
     constexpr DWORD notARegularFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
 
-    if ((info.dwFileAttributes & notARegularFile) != 0)
+    if ((entry.dwFileAttributes & notARegularFile) != 0)
         return false;
 
-    return (now - timeOf (info.ftLastWriteTime)).inMilliseconds() > staleAfterMilliseconds;
+    return (now - timeOf (entry.ftLastWriteTime)).inMilliseconds() > staleAfterMilliseconds;
+}
+
+bool isStaleRegularFile (const juce::File& entry, juce::Time now)
+{
+    // GetFileAttributesEx describes the entry itself, never what a link leads to.
+    WIN32_FILE_ATTRIBUTE_DATA info {};
+
+    return GetFileAttributesExW (entry.getFullPathName().toWideCharPointer(), GetFileExInfoStandard, &info)
+           && isStaleRegularFile (info, now);
 }
 
 bool removeEntry (const juce::File& entry)

@@ -3,6 +3,27 @@
 
 namespace MovaraChildFiles
 {
+namespace
+{
+// The root that a path's first rootLength characters name. A lone separator is the root of the
+// drive the path is read on: JUCE takes it from the working folder, with a debug assertion, on
+// Windows; the folder's own root stands for it (on POSIX systems "/" all the same).
+juce::File rootOf (const juce::String& path, int rootLength, const juce::File& folder)
+{
+    if (rootLength == 1)
+    {
+        const auto base = folder == juce::File() ? juce::File::getCurrentWorkingDirectory() : folder;
+        const auto basePath = base.getFullPathName();
+        const auto baseRootLength = PathSyntax::rootLength (basePath);
+
+        if (baseRootLength > 1)
+            return juce::File (basePath.substring (0, baseRootLength));
+    }
+
+    return juce::File (path.substring (0, rootLength));
+}
+}
+
 juce::String withPlatformSeparators (const juce::String& path)
 {
     const auto separator = juce::File::getSeparatorChar();
@@ -27,7 +48,7 @@ juce::File descendantOf (const juce::File& folder, const juce::String& relativeP
     // and JUCE's own resolving of ".." in a full path, would go over the whole path again for
     // each part, and a stored path can be megabytes long.
     const auto rootLength = PathSyntax::rootLength (relativePath);
-    auto base = rootLength > 0 ? juce::File (relativePath.substring (0, rootLength)) : folder;
+    auto base = rootLength > 0 ? rootOf (relativePath, rootLength, folder) : folder;
     juce::StringArray parts;
 
     for (const auto& part : juce::StringArray::fromTokens (relativePath.substring (rootLength), PathSyntax::separators(), {}))

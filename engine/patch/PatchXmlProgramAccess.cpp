@@ -6,7 +6,9 @@ namespace ProgramAccess
 {
 juce::String nameForPresetPath (const juce::String& presetPath)
 {
-    static const juce::File detachedRoot ("/Movara/Presets/PondrelTX5148");
+    // Any full path serves: only the name at the end is read. Made as a stored path is, since
+    // a path that starts with "/" is no full path on Windows.
+    static const auto detachedRoot = MovaraChildFiles::descendantOf ({}, "/Movara/Presets/PondrelTX5148");
 
     return MovaraChildFiles::descendantOf (detachedRoot, MovaraChildFiles::withPlatformSeparators (presetPath))
         .getFileNameWithoutExtension();

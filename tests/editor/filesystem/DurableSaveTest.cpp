@@ -2,6 +2,7 @@
 // a failed sync is a failed save, and temporary files that crashed saves left behind are
 // removed once no running save can own them.
 
+#include "editor/filesystem/EntryTimes.h"
 #include "editor/filesystem/ReplacedFolderSync.h"
 #include "editor/presets/OptionMenuTreeTestSupport.h"
 #include "editor/presets/PresetFileTestSupport.h"
@@ -10,20 +11,11 @@
 #include "editor/presets/PresetFileAccess.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace
 {
-// Sets the entry's own modification time; a link's time is its own, not its target's.
 void setModifiedNoFollow (const juce::File& entry, juce::Time time)
 {
-    const auto ms = time.toMilliseconds();
-    const timespec when { (time_t) (ms / 1000), (long) (ms % 1000) * 1000000 };
-    const timespec times[2] { when, when };
-    ASSERT_EQ (::utimensat (AT_FDCWD, entry.getFullPathName().toRawUTF8(), times, AT_SYMLINK_NOFOLLOW), 0)
-        << entry.getFullPathName();
+    ASSERT_TRUE (setEntryModificationTime (entry, time)) << entry.getFullPathName();
 }
 
 juce::Array<juce::File> temporaryFilesBelow (const juce::File& folder)
@@ -156,12 +148,18 @@ TEST_F (DurableSave, StaleTemporaryFilesGoAndEverythingElseStays)
     ASSERT_TRUE (folderOfThatName.createDirectory());
     const auto inFolderOfThatName = file (folderOfThatName.getChildFile ("inside"), stale);
     setModifiedNoFollow (folderOfThatName, stale);
+
+    juce::Array<juce::File> links;
+#if ! JUCE_WINDOWS
+    // Wine cannot make links: the Windows judgement of links has a test of its own.
     const auto linkToFile = prefixed ("11c0000000000001");
     const auto linkToFolder = prefixed ("11c0000000000002");
     ASSERT_TRUE (outsideFile.createSymbolicLink (linkToFile, false));
     ASSERT_TRUE (outsideFolder.createSymbolicLink (linkToFolder, false));
     setModifiedNoFollow (linkToFile, stale);
     setModifiedNoFollow (linkToFolder, stale);
+    links = { linkToFile, linkToFolder };
+#endif
 
     const juce::File kept[] = {
         file (prefixed ("5a5a5a5a5a5a5a5a"), fresh),
@@ -173,8 +171,6 @@ TEST_F (DurableSave, StaleTemporaryFilesGoAndEverythingElseStays)
         file (keys.getChildFile ("Sub").getChildFile (SaveTemporaryFiles::namePrefix + juce::String ("0123456789abcdef")), stale),
         folderOfThatName,
         inFolderOfThatName,
-        linkToFile,
-        linkToFolder,
         outsideFile,
         outsideFolder,
     };
@@ -184,10 +180,10 @@ TEST_F (DurableSave, StaleTemporaryFilesGoAndEverythingElseStays)
     EXPECT_FALSE (crashed.existsAsFile());
 
     for (const auto& f : kept)
-        EXPECT_TRUE (f.exists() || f.isSymbolicLink()) << f.getFullPathName();
+        EXPECT_TRUE (f.exists()) << f.getFullPathName();
 
-    EXPECT_TRUE (linkToFile.isSymbolicLink());
-    EXPECT_TRUE (linkToFolder.isSymbolicLink());
+    for (const auto& link : links)
+        EXPECT_TRUE (link.isSymbolicLink()) << link.getFullPathName();
     EXPECT_EQ (textOf (outsideFile), juce::String ("Target"));
     EXPECT_EQ (textOf (inFolderOfThatName), juce::String ("inside"));
 }
@@ -209,7 +205,9 @@ TEST_F (DurableSave, OnlyNamesOfTheSavesOwnFormAreLeftovers)
         { ".saving-0123456789abcdef.mtxp", false },
         { ".saving-0123456789abcde", false },
         { ".saving-0123456789abcdef0", false },
+#if ! JUCE_WINDOWS // the same name as the first one where case does not count
         { ".saving-0123456789ABCDEF", false },
+#endif
         { ".saving-0123456789abcdeg", false },
         { ".saving-", false },
     };

@@ -1,6 +1,8 @@
 // Saves and the preset gate's file lookups as each platform's own file system calls make them:
 // nothing here needs links or POSIX calls, so the same cases run on Windows too.
 
+#include "editor/filesystem/EntryTimes.h"
+
 #include "editor/filesystem/SaveTemporaryFiles.h"
 #include "editor/presets/PresetFileAccess.h"
 
@@ -132,10 +134,10 @@ TEST_F (SaveOnEveryPlatform, OnlyStaleTemporaryFilesAreRemoved)
     for (const auto& file : { stale, stalePreset, nested })
         ASSERT_TRUE (file.setLastModificationTime (longAgo)) << file.getFullPathName();
 
-    // Old where the platform lets a folder's time be set (JUCE cannot on Windows): a folder
-    // stays whatever its age.
+    // A folder stays whatever its age.
     ASSERT_TRUE (staleFolder.createDirectory());
-    staleFolder.setLastModificationTime (longAgo);
+    ASSERT_TRUE (setEntryModificationTime (staleFolder, longAgo));
+    ASSERT_LT (staleFolder.getLastModificationTime(), now - juce::RelativeTime::milliseconds (SaveTemporaryFiles::staleAfterMilliseconds));
 
     ASSERT_TRUE (fresh.setLastModificationTime (justNow));
 

@@ -5,8 +5,10 @@
 #include "editor/presets/PresetFileAccess.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
 
+#if ! JUCE_WINDOWS
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace
 {
@@ -177,6 +179,9 @@ TEST_F (PresetMenu, FailedSaveIntoAMissingFolderLeavesTheNameMarked)
     EXPECT_EQ (menu.getCurrentPath(), nativePath ("Blocked/Sub/My.mtxp"));
 }
 
+// A file size limit is POSIX's; on Windows, a preset held open by another program fails the
+// save instead (AtomicReplaceWindowsTest).
+#if ! JUCE_WINDOWS
 TEST_F (PresetMenu, FailedWriteLeavesTheOlderFileWhole)
 {
     const auto old = writePreset (root.getChildFile ("Old.mtxp"), 0.1f);
@@ -202,6 +207,7 @@ TEST_F (PresetMenu, FailedWriteLeavesTheOlderFileWhole)
     EXPECT_TRUE (menu.modified_);
     EXPECT_EQ (root.findChildFiles (juce::File::findFiles, false).size(), 1);
 }
+#endif
 
 TEST_F (PresetMenu, NullProcessorDoesNothing)
 {
@@ -219,7 +225,9 @@ TEST_F (PresetMenu, NullProcessorDoesNothing)
 TEST_F (PresetMenu, PathsLeadingOutOfThePresetRootAreNeitherReadNorComparedNorWritten)
 {
     const auto outsidePreset = writePreset (folders.outside().getChildFile ("Evil.mtxp"), 0.95f);
+#if ! JUCE_WINDOWS // Wine makes no links
     ASSERT_TRUE (outsidePreset.createSymbolicLink (root.getChildFile ("Link.mtxp"), false));
+#endif
     const auto goingUp = "../../../../" + outsidePreset.getRelativePathFrom (folders.documents());
     setBand1 (0.2f);
 

@@ -56,6 +56,9 @@ TEST (StoredPaths, EitherSlashDividesFoldersAndAbsolutePathsKeepTheirRoot)
         { "D:\\Elsewhere\\x.mtxp", "D:\\Elsewhere\\x.mtxp" },
         { "D:/Elsewhere/../x.mtxp", "D:\\x.mtxp" },
         { "\\\\server\\share\\Keys\\x.mtxp", "\\\\server\\share\\Keys\\x.mtxp" },
+        // A root without a drive is the preset root's drive, whatever folder the host runs in.
+        { "\\Elsewhere\\x.mtxp", "C:\\Elsewhere\\x.mtxp" },
+        { "/home/me/Documents/Movara/Presets/PondrelTX5148/Keys/Soft.mtxp", "C:\\home\\me\\Documents\\Movara\\Presets\\PondrelTX5148\\Keys\\Soft.mtxp" },
         { "~Bright.mtxp", "C:\\Users\\me\\Documents\\Movara\\Presets\\PondrelTX5148\\~Bright.mtxp" },
     };
 
