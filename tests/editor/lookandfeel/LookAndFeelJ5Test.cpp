@@ -55,19 +55,21 @@ struct ScopedLookAndFeel
 
 namespace
 {
-// Pixels of the image within a small distance of a colour.
-int countNear (const juce::Image& image, juce::Colour colour, int tolerance = 2)
+// The colour of text drawn on a plain background: the pixel farthest from the background, where
+// a glyph covers the pixel completely. (Transparent black stands for no background.)
+juce::Colour textColourOn (const juce::Image& image, juce::Colour background)
 {
-    int count = 0;
+    auto distance = [&] (juce::Colour c) {
+        return std::abs (c.getAlpha() - background.getAlpha()) + std::abs (c.getRed() - background.getRed())
+               + std::abs (c.getGreen() - background.getGreen()) + std::abs (c.getBlue() - background.getBlue());
+    };
+
+    juce::Colour farthest = background;
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto p = image.getPixelAt (x, y);
-            if (std::abs (p.getAlpha() - colour.getAlpha()) <= tolerance && std::abs (p.getRed() - colour.getRed()) <= tolerance
-                && std::abs (p.getGreen() - colour.getGreen()) <= tolerance && std::abs (p.getBlue() - colour.getBlue()) <= tolerance)
-                ++count;
-        }
-    return count;
+            if (distance (image.getPixelAt (x, y)) > distance (farthest))
+                farthest = image.getPixelAt (x, y);
+    return farthest;
 }
 
 juce::Image snapshotOf (juce::Component& component)
@@ -94,7 +96,8 @@ TEST (LookAndFeelJ5, WidgetsInTheEditorShowTheDarkPalette)
         expectColourNear (image.getPixelAt (110, 12), box);
         expectColourNear (image.getPixelAt (0, 12), outlineOnBox);
         expectColourNear (image.getPixelAt (60, 23), outlineOnBox);
-        EXPECT_GT (countNear (image, white), 5) << "white text";
+        SCOPED_TRACE ("text");
+        expectColourNear (textColourOn (image.getClippedImage ({ 4, 4, 100, 16 }), box), white);
     }
 
     // The save browser's file list: dark; a chosen row white with dark text, the others white text.
@@ -112,12 +115,14 @@ TEST (LookAndFeelJ5, WidgetsInTheEditorShowTheDarkPalette)
             lf.drawFileBrowserRow (g, 200, 20, {}, "Warm Lead.mtxp", nullptr, {}, {}, false, selected, 0, fileList);
         });
     };
+    const juce::Rectangle<int> nameArea { 32, 0, 168, 20 }; // right of the file's icon
     {
         SCOPED_TRACE ("chosen file row");
         const auto chosen = row (true);
         expectColourNear (chosen.getPixelAt (199, 10), white);
-        EXPECT_GT (countNear (chosen, darkText), 5) << "dark text";
-        EXPECT_GT (countNear (row (false), white), 5) << "white text on an unchosen row";
+        expectColourNear (textColourOn (chosen.getClippedImage (nameArea), white), darkText);
+        SCOPED_TRACE ("unchosen file row");
+        expectColourNear (textColourOn (row (false).getClippedImage (nameArea), juce::Colours::transparentBlack), white);
     }
 
     // The path box above the list.
@@ -136,17 +141,16 @@ TEST (LookAndFeelJ5, WidgetsInTheEditorShowTheDarkPalette)
         SCOPED_TRACE ("menu items");
         const auto highlighted = item (true);
         expectColourNear (highlighted.getPixelAt (2, 12), white);
-        EXPECT_GT (countNear (highlighted, darkText), 5) << "dark text";
-        const auto plain = item (false);
-        EXPECT_GT (countNear (plain, white), 5) << "white text";
-        EXPECT_EQ (countNear (plain, darkText), 0);
+        expectColourNear (textColourOn (highlighted.getClippedImage ({ 2, 2, 196, 20 }), white), darkText);
+        expectColourNear (textColourOn (item (false), juce::Colours::transparentBlack), white);
     }
 
     // Labels, such as the alert's message.
     juce::Label label ("message", "Could not save");
     ScopedLookAndFeel labelLook (label, lf);
     label.setBounds (0, 0, 150, 24);
-    EXPECT_GT (countNear (snapshotOf (label), white), 5) << "label text";
+    SCOPED_TRACE ("label");
+    expectColourNear (textColourOn (snapshotOf (label), juce::Colours::transparentBlack), white);
 }
 
 TEST (LookAndFeelJ5, ScrollBarDrawsOnlyItsThumbAndLightensItUnderTheMouse)
