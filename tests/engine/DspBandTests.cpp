@@ -82,7 +82,8 @@ Design designOf (int which, int band, double fs, float value)
     return band < 6 ? cookbookPeak (fs, f0, 1.414, dB) : cookbookHighShelf (fs, f0, 0.707, dB);
 }
 
-// Band values across the travel: both ends, and between them where nothing cancels out.
+// Band values across the travel: both ends, and values between them, where a gain mapping that
+// is right only at the ends and the middle shows.
 const float travel[] = { 0.0f, 0.1f, 0.3f, 0.7f, 0.9f, 1.0f };
 
 // Amplitude of the component at frequency f, by projection on sine and cosine over the whole
