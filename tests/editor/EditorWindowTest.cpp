@@ -5,6 +5,7 @@
 #include "editor/presets/MovaraSettingsFile.h"
 
 #include "PondrelPictures.h"
+#include "support/ControlLayoutTable.h"
 
 using EditorTestSupport::EditorFixture;
 
@@ -39,57 +40,30 @@ using EditorWindow = EditorFixture;
 
 TEST_F (EditorWindow, HasItsChildrenInStackingOrder)
 {
-    struct Expected
-    {
-        const char* name;
-        juce::Rectangle<int> bounds;
-        bool visible;
-    };
-
-    const juce::Rectangle<int> whole { 0, 0, 325, 454 };
-    const Expected expected[] = {
-        { "fileButton_", { 4, 3, 60, 29 }, true },
-        { "presetDecButton_", { 262, 3, 29, 29 }, true },
-        { "presetIncButton_", { 291, 3, 29, 29 }, true },
-        { "presetMenu_", { 67, 3, 192, 26 }, true },
-        { "abButton_", { 105, 37, 37, 19 }, true },
-        { "abCopyButton_", { 165, 33, 70, 24 }, true },
-        { "bypassButton_", { 238, 357, 55, 96 }, true },
-        { "typeKnob_", { 37, 314, 43, 71 }, true },
-        { "slider1Fader_", { 38, 114, 25, 165 }, true },
-        { "slider2Fader_", { 69, 114, 25, 165 }, true },
-        { "slider3Fader_", { 99, 114, 25, 165 }, true },
-        { "slider4Fader_", { 130, 114, 25, 165 }, true },
-        { "slider5Fader_", { 160, 114, 25, 165 }, true },
-        { "slider6Fader_", { 191, 114, 25, 165 }, true },
-        { "slider7Fader_", { 221, 114, 25, 165 }, true },
-        { "levelKnob_", { 261, 114, 25, 165 }, true },
-        { "aboutShowButton_", { 13, 379, 112, 65 }, true },
-        { "type1ShortcutButton_", { 92, 314, 42, 12 }, true },
-        { "type2ShortcutButton_", { 92, 332, 30, 12 }, true },
-        { "type3ShortcutButton_", { 92, 353, 30, 12 }, true },
-        { "aboutContainer_", whole, false },
-        { "savePresetBrowser_", whole, false },
-        { "overwritePresetComponent_", whole, false },
-        { "alert_", whole, false },
-        // Transparent but for the click that closes a popup menu.
-        { "menuDismissClickCatcher", whole, true },
-    };
+    // The editor's own children, then the layer that takes the click closing a popup menu:
+    // transparent, over everything.
+    const auto& expected = ControlLayoutTable::controls;
+    const int numControls = (int) std::size (expected);
 
     auto& e = openEditor();
 
     EXPECT_EQ (e.getWidth(), 325);
     EXPECT_EQ (e.getHeight(), 454);
     EXPECT_FALSE (e.isResizable());
-    ASSERT_EQ (e.getNumChildComponents(), (int) std::size (expected));
+    ASSERT_EQ (e.getNumChildComponents(), numControls + 1);
 
-    for (int i = 0; i < (int) std::size (expected); ++i)
+    for (int i = 0; i < numControls; ++i)
     {
         auto* c = e.getChildComponent (i);
         EXPECT_EQ (c->getName(), juce::String (expected[i].name)) << "child " << i;
         EXPECT_EQ (c->getBounds(), expected[i].bounds) << expected[i].name;
-        EXPECT_EQ (c->isVisible(), expected[i].visible) << expected[i].name;
+        EXPECT_EQ (c->isVisible(), expected[i].shownAtStart) << expected[i].name;
     }
+
+    auto* catcher = e.getChildComponent (numControls);
+    EXPECT_EQ (catcher->getName(), juce::String ("menuDismissClickCatcher"));
+    EXPECT_EQ (catcher->getBounds(), e.getLocalBounds());
+    EXPECT_TRUE (catcher->isVisible());
 
     for (auto* name : faderNames)
     {

@@ -1,6 +1,11 @@
 #include "PondrelPictures.h"
+#include "support/ControlLayoutTable.h"
+
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
+
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -145,59 +150,94 @@ TEST (Pictures, EveryFrameOfAStripShowsAnotherState)
     }
 }
 
+namespace
+{
+struct Piece
+{
+    const char* picture;
+    int frames;
+    juce::Rectangle<int> area; // where a frame lands on the panel
+};
+
+// Every picture that a control draws on the panel, at its control's place. A frame fills its
+// control's bounds, but for the next-preset button, whose picture is one pixel wider than the
+// button (the button scales it to fit).
+std::vector<Piece> panelPieces()
+{
+    std::vector<Piece> pieces;
+    for (const auto& c : ControlLayoutTable::controls)
+        for (const char* picture : { c.picture, c.otherPicture })
+            if (picture != nullptr)
+                pieces.push_back ({ picture, c.frames, c.bounds.withWidth (c.bounds.getWidth() + (juce::String (picture) == "presetIncButtonImage" ? 1 : 0)) });
+    return pieces;
+}
+
+// Pixels of the outer ring (two pixels wide) of each frame that differ from the panel at the area.
+int ringMismatches (const juce::Image& strip, int frames, const juce::Image& panel, juce::Rectangle<int> area)
+{
+    const int ring = 2;
+    const int width = strip.getWidth(), height = strip.getHeight() / frames;
+    int mismatches = 0;
+    for (int frame = 0; frame < frames; ++frame)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const bool onRing = x < ring || y < ring || x >= width - ring || y >= height - ring;
+                if (onRing && strip.getPixelAt (x, frame * height + y) != panel.getPixelAt (area.getX() + x, area.getY() + y))
+                    ++mismatches;
+            }
+    return mismatches;
+}
+} // namespace
+
 TEST (Pictures, PanelPiecesMatchTheBackgroundAroundThem)
 {
-    struct Piece
-    {
-        const char* name;
-        juce::Rectangle<int> bounds;
-        int frames;
-    };
-
-    // The editor's bounds of each control (the next-preset picture is one pixel wider than its button).
-    const Piece pieces[] = {
-        { "fileButtonImage", { 4, 3, 60, 29 }, 2 },
-        { "presetDecButtonImage", { 262, 3, 29, 29 }, 2 },
-        { "presetIncButtonImage", { 291, 3, 30, 29 }, 2 },
-        { "abButtonImage", { 105, 37, 37, 19 }, 2 },
-        { "abCopyAToBImage", { 165, 33, 70, 24 }, 2 },
-        { "abCopyBToAImage", { 165, 33, 70, 24 }, 2 },
-        { "bypassFootswitchStrip", { 238, 357, 55, 96 }, 4 },
-        { "typeSwitchStrip", { 37, 314, 43, 71 }, 3 },
-        { "slider1FaderStrip", { 38, 114, 25, 165 }, 101 },
-        { "slider2FaderStrip", { 69, 114, 25, 165 }, 101 },
-        { "slider3FaderStrip", { 99, 114, 25, 165 }, 101 },
-        { "slider4FaderStrip", { 130, 114, 25, 165 }, 101 },
-        { "slider5FaderStrip", { 160, 114, 25, 165 }, 101 },
-        { "slider6FaderStrip", { 191, 114, 25, 165 }, 101 },
-        { "slider7FaderStrip", { 221, 114, 25, 165 }, 101 },
-        { "levelFaderStrip", { 261, 114, 25, 165 }, 101 },
-    };
-
     // The outer two pixels of every frame are the panel itself, so no frame shows a seam.
-    const int ring = 2;
     const auto background = decode ("editorBackground");
 
-    for (auto& piece : pieces)
+    for (const auto& piece : panelPieces())
     {
-        SCOPED_TRACE (piece.name);
-        const auto strip = decode (piece.name);
-        ASSERT_EQ (strip.getWidth(), piece.bounds.getWidth());
-        ASSERT_EQ (strip.getHeight(), piece.bounds.getHeight() * piece.frames);
+        SCOPED_TRACE (piece.picture);
+        const auto strip = decode (piece.picture);
+        ASSERT_EQ (strip.getWidth(), piece.area.getWidth());
+        ASSERT_EQ (strip.getHeight(), piece.area.getHeight() * piece.frames);
+        EXPECT_EQ (ringMismatches (strip, piece.frames, background, piece.area), 0);
+    }
+}
 
-        int mismatches = 0;
-        for (int frame = 0; frame < piece.frames; ++frame)
+TEST (Pictures, EachControlSitsOnItsOwnPieceOfThePanel)
+{
+    const auto background = decode ("editorBackground");
+    const auto pieces = panelPieces();
+    const juce::Rectangle<int> editor { ControlLayoutTable::editorWidth, ControlLayoutTable::editorHeight };
+
+    for (const auto& piece : pieces)
+    {
+        SCOPED_TRACE (piece.picture);
+        EXPECT_TRUE (editor.contains (piece.area));
+
+        // No two controls draw over each other (the two faces of the copy button share one place).
+        for (const auto& other : pieces)
         {
-            const auto top = frame * piece.bounds.getHeight();
-            for (int y = 0; y < piece.bounds.getHeight(); ++y)
-                for (int x = 0; x < piece.bounds.getWidth(); ++x)
-                {
-                    const bool onRing = x < ring || y < ring || x >= piece.bounds.getWidth() - ring || y >= piece.bounds.getHeight() - ring;
-                    if (onRing && strip.getPixelAt (x, top + y) != background.getPixelAt (piece.bounds.getX() + x, piece.bounds.getY() + y))
-                        ++mismatches;
-                }
+            if (&other != &piece && other.area != piece.area)
+            {
+                EXPECT_FALSE (piece.area.intersects (other.area)) << other.picture;
+            }
         }
-        EXPECT_EQ (mismatches, 0);
+
+        // A piece fits the panel at its own place only: moved by a pixel, or put where another
+        // control of its size sits, its edge no longer lines up with the artwork beneath.
+        const auto strip = decode (piece.picture);
+        for (const auto& [dx, dy] : { std::pair { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } })
+            EXPECT_GT (ringMismatches (strip, piece.frames, background, piece.area.translated (dx, dy)), 0) << "moved by " << dx << ", " << dy;
+
+        for (const auto& other : pieces)
+        {
+            if (other.area != piece.area && other.area.getWidth() == piece.area.getWidth() && other.area.getHeight() == piece.area.getHeight())
+            {
+                EXPECT_GT (ringMismatches (strip, piece.frames, background, other.area), 0) << "at the place of " << other.picture;
+            }
+        }
     }
 }
 

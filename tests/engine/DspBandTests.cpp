@@ -33,8 +33,9 @@ const float bandFrequencies[3][7] = {
     { 50.0f, 120.0f, 400.0f, 500.0f, 800.0f, 4500.0f, 10000.0f },
 };
 
-// Textbook designs in double precision, normalised by a0; written out here so that the
-// model's own single-precision code is checked against something it does not share.
+// The designs the bands are meant to have (the cookbook's peaking band and high shelf), in
+// double precision and normalised by a0; written out here so that the model's own
+// single-precision code is checked against something it does not share.
 struct Design
 {
     double b0, b1, b2, a1, a2;
@@ -74,17 +75,33 @@ double magnitudeDb (const Design& d, double fs, double f)
 
 Design asDesign (const BiquadCoefficients& c) { return { c.b0, c.b1, c.b2, c.a1, c.a2 }; }
 
-// Amplitude of the component at frequency f, by projection on sine and cosine.
+Design designOf (int which, int band, double fs, float value)
+{
+    const double dB = value * 30.0 - 15.0;
+    const double f0 = bandFrequencies[which][band];
+    return band < 6 ? cookbookPeak (fs, f0, 1.414, dB) : cookbookHighShelf (fs, f0, 0.707, dB);
+}
+
+// Band values across the travel: both ends, and values between them, where a gain mapping that
+// is right only at the ends and the middle shows.
+const float travel[] = { 0.0f, 0.1f, 0.3f, 0.7f, 0.9f, 1.0f };
+
+// Amplitude of the component at frequency f, by projection on sine and cosine over the whole
+// periods that end the signal after sample `from` (a part period would bias the projection by
+// up to a few hundredths of a decibel, depending on the phase).
 double amplitudeAt (const std::vector<float>& x, size_t from, double fs, double f)
 {
+    const double periods = std::floor ((double) (x.size() - from) * f / fs);
+    const size_t start = x.size() - (size_t) std::lround (periods * fs / f);
+
     double s = 0.0, c = 0.0;
-    for (size_t n = from; n < x.size(); ++n)
+    for (size_t n = start; n < x.size(); ++n)
     {
         const double phase = 2.0 * pi * f * (double) n / fs;
         s += x[n] * std::sin (phase);
         c += x[n] * std::cos (phase);
     }
-    return 2.0 * std::hypot (s, c) / (double) (x.size() - from);
+    return 2.0 * std::hypot (s, c) / (double) (x.size() - start);
 }
 
 std::vector<float> sine (double fs, double f, size_t length)
@@ -133,11 +150,11 @@ TEST (DspBands, MiddleValuesLeaveTheSignalUnchanged)
     }
 }
 
-TEST (DspBands, DesignsMatchTheCookbookAtBothEnds)
+TEST (DspBands, DesignsMatchTheCookbookAcrossTheTravel)
 {
     for (float fs : { 44100.0f, 96000.0f })
         for (int which = 0; which < 3; ++which)
-            for (float value : { 0.0f, 1.0f })
+            for (float value : travel)
                 for (int band = 0; band < 7; ++band)
                 {
                     SCOPED_TRACE (testing::Message() << fs << " model " << which << " value " << value << " band " << band);
@@ -148,8 +165,7 @@ TEST (DspBands, DesignsMatchTheCookbookAtBothEnds)
 
                     const double dB = value * 30.0 - 15.0;
                     const double f0 = bandFrequencies[which][band];
-                    const Design expected = band < 6 ? cookbookPeak (fs, f0, 1.414, dB)
-                                                     : cookbookHighShelf (fs, f0, 0.707, dB);
+                    const Design expected = designOf (which, band, fs, value);
                     const Design actual = asDesign (model->getBand (band).getCurrentCoefficients());
 
                     EXPECT_NEAR (actual.b0, expected.b0, 2.0e-5);
@@ -177,7 +193,7 @@ TEST (DspBands, MeasuredSineGainFollowsTheDesign)
         float value;
         double frequency;
     };
-    const Case cases[] = {
+    std::vector<Case> cases {
         { 0, 2, 1.0f, 400.0 },
         { 0, 5, 0.0f, 3200.0 },
         { 1, 0, 0.0f, 62.5 },
@@ -186,11 +202,17 @@ TEST (DspBands, MeasuredSineGainFollowsTheDesign)
         { 2, 6, 1.0f, 16000.0 },
         { 0, 6, 0.0f, 12000.0 },
     };
+    // Every band of every voicing between the ends, at its centre or corner.
+    for (int which = 0; which < 3; ++which)
+        for (int band = 0; band < 7; ++band)
+            for (float value : { 0.1f, 0.3f, 0.7f, 0.9f })
+                cases.push_back ({ which, band, value, (double) bandFrequencies[which][band] });
+
     const double fs = 48000.0;
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << "model " << c.which << " band " << c.band);
+        SCOPED_TRACE (testing::Message() << "model " << c.which << " band " << c.band << " value " << c.value << " at " << c.frequency << " Hz");
         std::vector<float> values (8, 0.5f);
         values[(size_t) c.band] = c.value;
         auto model = makeModel (c.which);
@@ -202,14 +224,17 @@ TEST (DspBands, MeasuredSineGainFollowsTheDesign)
             model->processMono (x.data() + start, 1000);
 
         const double dB = c.value * 30.0 - 15.0;
-        const double f0 = bandFrequencies[c.which][c.band];
-        const Design design = c.band < 6 ? cookbookPeak (fs, f0, 1.414, dB) : cookbookHighShelf (fs, f0, 0.707, dB);
+        const Design design = designOf (c.which, c.band, fs, c.value);
         const double measured = 20.0 * std::log10 (amplitudeAt (x, 24000, fs, c.frequency) / amplitudeAt (dry, 24000, fs, c.frequency));
 
         EXPECT_NEAR (measured, magnitudeDb (design, fs, c.frequency), 0.02);
         if (c.band < 6)
         {
-            EXPECT_NEAR (measured, dB, 0.02);
+            EXPECT_NEAR (measured, dB, 0.02); // the whole gain at the centre
+        }
+        else if (c.frequency == bandFrequencies[c.which][c.band])
+        {
+            EXPECT_NEAR (measured, dB / 2.0, 0.02); // half of the shelf at its corner
         }
     }
 }

@@ -213,22 +213,30 @@ TEST (DspModel, ReversedFadeContinuesFromItsWeights)
 {
     BossGE7 model;
     prepareModel (model, 44100.0f, 512, 1.0f, colouring);
-    const int fadeLength = 198;
 
     model.setParameter (ModelParameterIndex::onBypass, 0.0f);
     model.updateParameter (ModelParameterIndex::onBypass);
+    const int fadeLength = model.getBypassFadeLength();
     auto x = noise (50, 10);
     model.processMono (x.data(), 50); // a quarter of the way out
+    EXPECT_EQ (model.getBypassState(), 3);
 
     model.setParameter (ModelParameterIndex::onBypass, 1.0f);
     model.updateParameter (ModelParameterIndex::onBypass);
     EXPECT_EQ (model.getBypassState(), 1);
+    EXPECT_EQ (model.getBypassFadeLength(), fadeLength);
 
-    // Back in after the 50 steps it took to get here, not a whole fade.
-    auto y = noise (60, 11);
-    model.processMono (y.data(), 60);
+    // Back in after the 50 steps it took to get here (and the sample that settles the weights),
+    // not after a whole fade.
+    int samplesBackIn = 0;
+    auto y = noise ((size_t) fadeLength, 11);
+    while (model.getBypassState() != 2 && samplesBackIn < fadeLength)
+        model.processMono (y.data() + samplesBackIn++, 1);
+
     EXPECT_EQ (model.getBypassState(), 2);
-    EXPECT_LT (60, fadeLength);
+    EXPECT_GE (samplesBackIn, 50);
+    EXPECT_LE (samplesBackIn, 52);
+    EXPECT_LT (samplesBackIn, fadeLength / 2);
 }
 
 //==============================================================================

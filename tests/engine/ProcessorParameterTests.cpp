@@ -1,4 +1,5 @@
 #include "ProcessorTestSupport.h"
+#include "support/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -6,28 +7,7 @@ using namespace ProcessorTestSupport;
 
 namespace
 {
-struct ParameterRow
-{
-    const char* id;
-    const char* name;
-    int maxValue;
-    bool isChoice;
-    float defaultValue;
-    float normalisedDefault;
-};
-
-const ParameterRow parameterTable[] = {
-    { "Ptx8_000000", "onBypass", 0, false, 1.0f, 1.0f },
-    { "Ptx8_000010", "equalizerType", 2, true, 0.0f, 0.0f },
-    { "Ptx8_000100", "freqLevel1", 1, false, 0.5f, 0.5f },
-    { "Ptx8_000200", "freqLevel2", 1, false, 0.5f, 0.5f },
-    { "Ptx8_000300", "freqLevel3", 1, false, 0.5f, 0.5f },
-    { "Ptx8_000400", "freqLevel4", 1, false, 0.5f, 0.5f },
-    { "Ptx8_000500", "freqLevel5", 1, false, 0.5f, 0.5f },
-    { "Ptx8_000600", "freqLevel6", 1, false, 0.5f, 0.5f },
-    { "Ptx8_000700", "freqLevel7", 1, false, 0.5f, 0.5f },
-    { "Ptx8_001000", "level", 1, false, 0.5f, 0.5f },
-};
+const auto& parameterTable = ParameterTable::rows;
 
 bool coefficientsEqual (const BiquadCoefficients& a, const BiquadCoefficients& b)
 {
@@ -82,7 +62,7 @@ TEST (ProcessorConstruction, StartsWithDefaultProgramsAndIdentity)
         {
             EXPECT_EQ (program.presetPath[setting], juce::String ("Init.mtxp"));
             for (int i = 0; i < 10; ++i)
-                EXPECT_EQ (program.values[setting][i].load(), parameterTable[i].normalisedDefault) << i;
+                EXPECT_EQ (program.values[setting][i].load(), parameterTable[i].defaultValue) << i;
         }
     }
 
@@ -102,8 +82,8 @@ TEST (ProcessorConstruction, ParametersAndDescriptorsFollowTheTable)
 {
     PondrelTX5148AudioProcessor p;
     const auto& parameters = p.getParameters();
-    ASSERT_EQ (parameters.size(), 10);
-    ASSERT_EQ (p.descriptors.size(), 10);
+    ASSERT_EQ (parameters.size(), ParameterTable::count);
+    ASSERT_EQ (p.descriptors.size(), ParameterTable::count);
 
     juce::AudioProcessorParameter* members[] = {
         p.onBypassParameter, p.equalizerTypeParameter, p.freqLevel1Parameter, p.freqLevel2Parameter,
@@ -125,20 +105,20 @@ TEST (ProcessorConstruction, ParametersAndDescriptorsFollowTheTable)
         EXPECT_EQ (parameter->getName (100), juce::String (row.name));
         EXPECT_EQ (parameter->getLabel(), juce::String());
         EXPECT_EQ (parameter->getCategory(), juce::AudioProcessorParameter::genericParameter);
-        EXPECT_EQ (parameter->getValue(), row.normalisedDefault);
-        EXPECT_EQ (parameter->getDefaultValue(), row.normalisedDefault);
+        EXPECT_EQ (parameter->getValue(), row.defaultValue);
+        EXPECT_EQ (parameter->getDefaultValue(), row.defaultValue);
 
         const auto& d = *p.descriptors[i];
         EXPECT_EQ (d.parameterIndex, i);
         EXPECT_EQ (d.name, juce::String (row.name));
         EXPECT_EQ (d.maxValue, row.maxValue);
         EXPECT_EQ (d.isChoice, row.isChoice);
-        EXPECT_EQ (d.defaultValue, row.defaultValue);
-        EXPECT_EQ (p.getDefaultNormalisedValue (i), row.normalisedDefault);
+        EXPECT_EQ (d.defaultValue, row.plainDefault);
+        EXPECT_EQ (p.getDefaultNormalisedValue (i), row.defaultValue);
         EXPECT_EQ (p.getParameterName (i), juce::String (row.name));
     }
 
-    EXPECT_EQ (p.equalizerTypeParameter->choices, juce::StringArray ({ "Guitar", "Bass", "Wide" }));
+    EXPECT_EQ (p.equalizerTypeParameter->choices, juce::StringArray (ParameterTable::voicingNames, 3));
     EXPECT_EQ (p.freqLevel1Parameter->range.interval, 0.00001f);
 
     for (int outside : { -1, 10 })

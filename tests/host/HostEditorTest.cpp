@@ -2,6 +2,7 @@
 // clicked as a user clicks it, and the parameter changes seen from the host's side.
 // Needs an X server with a window manager (xvfb-run with openbox).
 #include "HostedPluginFixture.h"
+#include "support/ControlLayoutTable.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -15,14 +16,7 @@ using MessagePumping::pumpUntil;
 // of JUCE, out of the host's reach, so the host test finds them by their place.
 juce::Point<int> centreOf (const juce::String& componentName)
 {
-    static const std::map<juce::String, juce::Rectangle<int>> bounds {
-        { "bypassButton_", { 238, 357, 55, 96 } },
-        { "abButton_", { 105, 37, 37, 19 } },
-        { "slider3Fader_", { 99, 114, 25, 165 } },
-        { "type3ShortcutButton_", { 92, 353, 30, 12 } },
-    };
-
-    return bounds.at (componentName).getCentre();
+    return ControlLayoutTable::control (componentName).bounds.getCentre();
 }
 
 class HostEditor : public HostedPluginFixture

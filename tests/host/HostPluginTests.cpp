@@ -1,4 +1,5 @@
 #include "engine/ParameterIndices.h"
+#include "support/ParameterTable.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -101,27 +102,15 @@ TEST (HostPlugin, ParametersAndPrograms)
     auto plugin = loadPlugin();
     ASSERT_NE (plugin, nullptr);
 
-    const std::pair<const char*, float> expected[] = {
-        { "onBypass", 1.0f },
-        { "equalizerType", 0.0f },
-        { "freqLevel1", 0.5f },
-        { "freqLevel2", 0.5f },
-        { "freqLevel3", 0.5f },
-        { "freqLevel4", 0.5f },
-        { "freqLevel5", 0.5f },
-        { "freqLevel6", 0.5f },
-        { "freqLevel7", 0.5f },
-        { "level", 0.5f },
-    };
-
     // The ten parameters in order, then the format layer's own bypass and program parameters.
     const auto& parameters = plugin->getParameters();
-    ASSERT_EQ (parameters.size(), 12);
-    for (int i = 0; i < ParameterIndex::count; ++i)
+    ASSERT_EQ (parameters.size(), ParameterTable::count + 2);
+    for (int i = 0; i < ParameterTable::count; ++i)
     {
-        EXPECT_EQ (parameters[i]->getName (100), juce::String (expected[i].first));
-        EXPECT_NEAR (parameters[i]->getDefaultValue(), expected[i].second, 1e-6f) << expected[i].first;
-        EXPECT_NEAR (parameters[i]->getValue(), expected[i].second, 1e-6f) << expected[i].first;
+        const auto& expected = ParameterTable::rows[i];
+        EXPECT_EQ (parameters[i]->getName (100), juce::String (expected.name));
+        EXPECT_NEAR (parameters[i]->getDefaultValue(), expected.defaultValue, 1e-6f) << expected.name;
+        EXPECT_NEAR (parameters[i]->getValue(), expected.defaultValue, 1e-6f) << expected.name;
     }
     EXPECT_EQ (parameters[ParameterIndex::equalizerType]->getNumSteps(), 3);
 

@@ -1,4 +1,5 @@
 #include "HostedPluginFixture.h"
+#include "support/ParameterTable.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,25 +13,7 @@ namespace
 // The plug-in's parameters by their IDs. An LV2 host names a parameter by a URI ending in its
 // ID and adds a bypass of its own, so positions mean nothing there; the VST3 host hashes the
 // IDs, so on that side the name finds the parameter.
-struct ParameterName
-{
-    const char* id;
-    const char* name;
-    float defaultValue;
-};
-
-constexpr ParameterName parameterNames[] = {
-    { "Ptx8_000000", "onBypass", 1.0f },
-    { "Ptx8_000010", "equalizerType", 0.0f },
-    { "Ptx8_000100", "freqLevel1", 0.5f },
-    { "Ptx8_000200", "freqLevel2", 0.5f },
-    { "Ptx8_000300", "freqLevel3", 0.5f },
-    { "Ptx8_000400", "freqLevel4", 0.5f },
-    { "Ptx8_000500", "freqLevel5", 0.5f },
-    { "Ptx8_000600", "freqLevel6", 0.5f },
-    { "Ptx8_000700", "freqLevel7", 0.5f },
-    { "Ptx8_001000", "level", 0.5f },
-};
+constexpr const auto& parameterNames = ParameterTable::rows;
 
 const char* nameOf (const juce::String& id)
 {

@@ -2,6 +2,7 @@
 
 #include "editor/lookandfeel/LookAndFeel_MovaraJ5.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -52,74 +53,104 @@ struct ScopedLookAndFeel
 };
 } // namespace
 
-TEST (LookAndFeelJ5, SetsTheDarkColourTable)
+namespace
 {
-    struct Entry
-    {
-        int id;
-        juce::uint32 argb;
+// The colour of text drawn on a plain background: the pixel farthest from the background, where
+// a glyph covers the pixel completely. (Transparent black stands for no background.)
+juce::Colour textColourOn (const juce::Image& image, juce::Colour background)
+{
+    auto distance = [&] (juce::Colour c) {
+        return std::abs (c.getAlpha() - background.getAlpha()) + std::abs (c.getRed() - background.getRed())
+               + std::abs (c.getGreen() - background.getGreen()) + std::abs (c.getBlue() - background.getBlue());
     };
-    const Entry table[] = {
-        { 0x1000b00, 0xff121011 },
-        { 0x1000a00, 0xffffffff },
-        { 0x1000c00, 0x73ffffff },
-        { 0x1000d00, 0xffffffff },
-        { 0x1000e00, 0xffffffff },
-        { 0x1000f00, 0x73ffffff },
-        { 0x1000700, 0xe6232323 },
-        { 0x1000600, 0xffffffff },
-        { 0x1000900, 0xffffffff },
-        { 0x1000800, 0xff232323 },
-        { 0x1000540, 0xffffffff },
-        { 0x1000542, 0xff232323 },
-        { 0x1000541, 0xffffffff },
-        { 0x1002800, 0xff121011 },
-        { 0x1002820, 0xffffffff },
-        { 0x1002810, 0x73ffffff },
-        { 0x1000200, 0xff121011 },
-        { 0x1000201, 0xffffffff },
-        { 0x1000202, 0xffffffff },
-        { 0x1000203, 0xff232323 },
-        { 0x1000206, 0x73ffffff },
-        { 0x1000205, 0x73ffffff },
-        { 0x1000642, 0xffffffff },
-        { 0x1000640, 0xff121011 },
-        { 0x1000641, 0xffffffff },
-        { 0x1000643, 0xff121011 },
-        { 0x1000644, 0xffffffff },
-        { 0x1000281, 0xffffffff },
-        { 0x1000283, 0xff121011 },
-        { 0x1000284, 0xffffffff },
-        { 0x1000285, 0x73ffffff },
-        { 0x1000204, 0xffffffff },
-        { 0x1000400, 0xff353535 },
-        { 0x1000401, 0xff353535 },
-        { 0x1000100, 0xffaeaeae },
-        { 0x1000101, 0xffaeaeae },
-        { 0x1000103, 0xff121011 },
-        { 0x1000102, 0xff121011 },
-        { 0x1001800, 0xff232323 },
-        { 0x1001810, 0xffffffff },
-        { 0x1001820, 0x73ffffff },
-        { 0x1001b00, 0xff232323 },
-        { 0x1001c00, 0xffffffff },
-        { 0x1001c10, 0x73ffffff },
-        { 0x1000af0, 0xff232323 },
-        { 0x1000af1, 0x73ffffff },
-        { 0x1006501, 0x73ffffff },
-        { 0x1006502, 0xffffffff },
-        { 0x1006503, 0x73ffffff },
-    };
-    ASSERT_EQ (std::size (table), 49u);
 
+    juce::Colour farthest = background;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (distance (image.getPixelAt (x, y)) > distance (farthest))
+                farthest = image.getPixelAt (x, y);
+    return farthest;
+}
+
+juce::Image snapshotOf (juce::Component& component)
+{
+    return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+}
+} // namespace
+
+TEST (LookAndFeelJ5, WidgetsInTheEditorShowTheDarkPalette)
+{
     LookAndFeel_MovaraJ5 lf;
+    const juce::Colour box (0xff121011), white (0xffffffff), darkText (0xff232323), faintWhite (0x73ffffff);
+    const auto outlineOnBox = box.overlaidWith (faintWhite);
 
-    for (const auto& e : table)
+    // The name boxes of the save browser and the new-folder dialog: a dark box with a faint
+    // outline and white text.
+    juce::TextEditor nameBox;
+    ScopedLookAndFeel nameBoxLook (nameBox, lf);
+    nameBox.setBounds (0, 0, 120, 24);
+    nameBox.setText ("My Preset");
     {
-        SCOPED_TRACE (juce::String::toHexString (e.id).toStdString());
-        EXPECT_TRUE (lf.isColourSpecified (e.id));
-        EXPECT_EQ (lf.findColour (e.id).getARGB(), e.argb);
+        SCOPED_TRACE ("name box");
+        const auto image = snapshotOf (nameBox);
+        expectColourNear (image.getPixelAt (110, 12), box);
+        expectColourNear (image.getPixelAt (0, 12), outlineOnBox);
+        expectColourNear (image.getPixelAt (60, 23), outlineOnBox);
+        SCOPED_TRACE ("text");
+        expectColourNear (textColourOn (image.getClippedImage ({ 4, 4, 100, 16 }), box), white);
     }
+
+    // The save browser's file list: dark; a chosen row white with dark text, the others white text.
+    juce::ListBox list;
+    ScopedLookAndFeel listLook (list, lf);
+    list.setBounds (0, 0, 100, 40);
+    expectColourNear (snapshotOf (list).getPixelAt (50, 20), box);
+
+    juce::TimeSliceThread scanner ("scanner");
+    juce::DirectoryContentsList contents (nullptr, scanner);
+    juce::FileListComponent fileList (contents);
+    ScopedLookAndFeel fileListLook (fileList, lf);
+    auto row = [&] (bool selected) {
+        return drawInto (200, 20, [&] (juce::Graphics& g) {
+            lf.drawFileBrowserRow (g, 200, 20, {}, "Warm Lead.mtxp", nullptr, {}, {}, false, selected, 0, fileList);
+        });
+    };
+    const juce::Rectangle<int> nameArea { 32, 0, 168, 20 }; // right of the file's icon
+    {
+        SCOPED_TRACE ("chosen file row");
+        const auto chosen = row (true);
+        expectColourNear (chosen.getPixelAt (199, 10), white);
+        expectColourNear (textColourOn (chosen.getClippedImage (nameArea), white), darkText);
+        SCOPED_TRACE ("unchosen file row");
+        expectColourNear (textColourOn (row (false).getClippedImage (nameArea), juce::Colours::transparentBlack), white);
+    }
+
+    // The path box above the list.
+    juce::ComboBox pathBox;
+    ScopedLookAndFeel pathBoxLook (pathBox, lf);
+    pathBox.setBounds (0, 0, 150, 24);
+    expectColourNear (snapshotOf (pathBox).getPixelAt (20, 12), box);
+
+    // Menu items: white text, and the item under the mouse white with dark text.
+    auto item = [&] (bool highlighted) {
+        return drawInto (200, 24, [&] (juce::Graphics& g) {
+            lf.drawPopupMenuItem (g, { 0, 0, 200, 24 }, false, true, highlighted, false, false, "Warm Lead", {}, nullptr, nullptr);
+        });
+    };
+    {
+        SCOPED_TRACE ("menu items");
+        const auto highlighted = item (true);
+        expectColourNear (highlighted.getPixelAt (2, 12), white);
+        expectColourNear (textColourOn (highlighted.getClippedImage ({ 2, 2, 196, 20 }), white), darkText);
+        expectColourNear (textColourOn (item (false), juce::Colours::transparentBlack), white);
+    }
+
+    // Labels, such as the alert's message.
+    juce::Label label ("message", "Could not save");
+    ScopedLookAndFeel labelLook (label, lf);
+    label.setBounds (0, 0, 150, 24);
+    SCOPED_TRACE ("label");
+    expectColourNear (textColourOn (snapshotOf (label), juce::Colours::transparentBlack), white);
 }
 
 TEST (LookAndFeelJ5, ScrollBarDrawsOnlyItsThumbAndLightensItUnderTheMouse)

@@ -3,6 +3,9 @@
 // The plain one-band-at-a-time biquad that the engine's bands started from, kept as the
 // golden reference: scalar, per-sample calls, the ramp tested on every sample. The engine's
 // bands must produce the same bits. Header-only so that it is compiled into the tests alone.
+// Its coefficient design is the engine's own, so matching it shows only that the fast path
+// runs the plain one's arithmetic: whether the design itself is right is checked apart, against
+// the cookbook formulas in double precision (DspBandTests.cpp).
 
 #include <cmath>
 #include <cstdint>
