@@ -2,7 +2,7 @@
 // it is defined: names, order, counts and how each number is written. The byte-for-byte
 // fixtures are the writer's own output; this holds them, and the writer's output for settings
 // that are not the defaults, against a description that does not come from the writer.
-#include "PatchXmlTestSupport.h"
+#include "engine/patch/PatchXmlTestSupport.h"
 #include "support/ParameterTable.h"
 
 #include <gmock/gmock.h>
