@@ -9,7 +9,9 @@
 ; offering Retry and Cancel (a silent install stops), keeps a copy of each file it overwrites and
 ; puts the copies back when a write fails. A stopped install exits with a non-zero code. The list
 ; of installed files stays in the installation folder: the uninstaller removes what it names, and
-; the next install removes the files of it that the new version no longer ships.
+; the next install removes the files of it that the new version no longer ships. The uninstaller
+; removes nothing while a file it names is in use (Retry and Cancel; a silent one stops with exit
+; code 2); the registered quiet uninstall command runs it in place, so that its exit code counts.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -63,9 +65,53 @@ Function .onInit
   StrCpy $WrittenUpTo 0
 FunctionEnd
 
+; An uninstaller started without "_?=" copies itself to %TEMP%, starts the copy and exits 0 at
+; once, before the copy has done anything: its exit code says nothing. The registered quiet
+; uninstall command therefore runs it in place ("_?=" names the installation folder, last and
+; unquoted), so that the caller waits and gets a non-zero exit code when nothing was removed.
+; In place it cannot remove its own file while it runs: a copy started with
+; "/RemoveUninstaller" does that once it has ended (see un.HandOverOwnRemoval).
 Function un.onInit
   SetRegView 64
   SetShellVarContext all
+  ClearErrors
+  ${GetOptions} $CMDLINE "/RemoveUninstaller" $0
+  ${IfNot} ${Errors}
+    Call un.RemoveLeftUninstaller
+    Quit
+  ${EndIf}
+FunctionEnd
+
+; Waits (at most 30 s) until the uninstaller in the installation folder has ended, removes it and
+; the folders it leaves empty, and has its own copy removed at the next restart.
+Function un.RemoveLeftUninstaller
+  ${For} $0 1 300
+    Delete "$INSTDIR\${UNINSTALLER}"
+    ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+      ${Break}
+    ${EndIf}
+    Sleep 100
+  ${Next}
+  Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
+  RMDir "$INSTDIR"
+  RMDir "$PROGRAMFILES64\${COMPANY}"
+  Delete /REBOOTOK "$EXEPATH"
+  RMDir /REBOOTOK "$EXEDIR"
+FunctionEnd
+
+; The uninstaller that runs in place cannot delete itself: a copy of it in a temporary folder
+; does that once this one has ended.
+Function un.HandOverOwnRemoval
+  GetTempFileName $0
+  Delete "$0"
+  CreateDirectory "$0"
+  ClearErrors
+  CopyFiles /SILENT "$EXEPATH" "$0\${UNINSTALLER}"
+  ${If} ${Errors}
+    Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
+    Return
+  ${EndIf}
+  Exec '"$0\${UNINSTALLER}" /RemoveUninstaller _?=$INSTDIR'
 FunctionEnd
 
 ; Functions that installer and uninstaller share (NSIS names the uninstaller's "un.").
@@ -201,6 +247,11 @@ FunctionEnd
 !macro PondrelCheckWritable INDEX DIR NAME SOURCE
   Push "${DIR}\${NAME}"
   Call WaitUntilWritable
+!macroend
+
+!macro PondrelCheckWritableUn INDEX DIR NAME SOURCE
+  Push "${DIR}\${NAME}"
+  Call un.WaitUntilWritable
 !macroend
 
 ; Keeps a copy of the file it overwrites, then writes it; a failed write stops the install.
@@ -392,7 +443,7 @@ Section "Install"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${COMPANY}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S _?=$INSTDIR'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
@@ -423,7 +474,7 @@ FunctionEnd
 
 ; Removes the listed files one by one, and folders only once they are empty: a user's presets
 ; and settings live in Documents and are never touched. Nothing is removed while a listed file
-; is in use.
+; is in use: the uninstall then stops with exit code 2, the installation whole and registered.
 Section "Uninstall"
   ${If} ${FileExists} "$INSTDIR\${FILE_LIST}"
     Push "$INSTDIR\${FILE_LIST}"
@@ -443,11 +494,15 @@ Section "Uninstall"
     Call un.ForEachListed
   ${Else}
     ; An installation whose list is gone: this version's own files.
+    !insertmacro PondrelShippedFiles PondrelCheckWritableUn
     !insertmacro PondrelShippedFiles PondrelDeleteFile
     !insertmacro PondrelShippedFolders PondrelRemoveFolder
   ${EndIf}
   Delete "$INSTDIR\${FILE_LIST}"
   Delete "$INSTDIR\${UNINSTALLER}"
+  ${If} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+    Call un.HandOverOwnRemoval
+  ${EndIf}
   RMDir "$INSTDIR"
   RMDir "$PROGRAMFILES64\${COMPANY}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

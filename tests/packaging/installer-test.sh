@@ -7,8 +7,9 @@
 #   files it had already written over are put back) and when a program holds the DLL loaded;
 # - once the program has let go it installs, and removes the file and folder the older version
 #   had and it no longer ships;
-# - the uninstaller removes every installed file and folder, and leaves a user's presets in
-#   Documents and files that others put beside ours.
+# - the registered quiet uninstall command, run as Windows runs it, exits non-zero and removes
+#   nothing while the program holds the DLL, and later exits 0 once it has removed every installed
+#   file and folder, leaving a user's presets in Documents and files that others put beside ours.
 # Skipped (77) where makensis, Wine (scripts/deps installs wine64) or MinGW-w64 is missing.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -106,6 +107,15 @@ registered() {
 }
 registered_version() { registered DisplayVersion; }
 
+# quiet_uninstall: runs the registered quiet uninstall command line as it stands, as Windows does
+# (through cmd, which waits for it: Wine's own loader would quote its "_?=" argument); prints its
+# exit code.
+quiet_uninstall() {
+  printf '@%s\r\n@exit /b %%ERRORLEVEL%%\r\n' "$(registered QuietUninstallString)" >"$drive/quiet-uninstall.cmd"
+  "$wine" cmd /c 'C:\quiet-uninstall.cmd' >/dev/null
+  echo "$?"
+}
+
 # expect_installed <version> <what happened>: every file of that version is in place, it is the
 # registered one, and the uninstaller and the list of installed files are there.
 expect_installed() {
@@ -125,8 +135,10 @@ expect_installed() {
 status=$(run_setup 1.0.0)
 [ "$status" -eq 0 ] || fail "the silent install of 1.0.0 exited with $status"
 expect_installed 1.0.0 "1.0.0 installed"
-[ "$(registered QuietUninstallString)" = '"C:\Program Files\Movara\PondrelTX5148\Uninstall PondrelTX5148.exe" /S' ] ||
-  fail "no quiet uninstall command is listed"
+# In place ("_?=", last and unquoted): started without it, the uninstaller runs on from a copy of
+# itself and exits 0 at once, whatever then happens.
+[ "$(registered QuietUninstallString)" = '"C:\Program Files\Movara\PondrelTX5148\Uninstall PondrelTX5148.exe" /S _?=C:\Program Files\Movara\PondrelTX5148' ] ||
+  fail "the quiet uninstall command is '$(registered QuietUninstallString)', not one run in place"
 
 # A folder that 1.1.0 must make is a file: its install fails after writing over the DLL and the
 # older presets, and must put them back.
@@ -149,6 +161,9 @@ done
 status=$(run_setup 1.1.0)
 [ "$status" -ne 0 ] || fail "an install over a DLL in use exited with 0"
 expect_installed 1.0.0 "after an install over a DLL in use"
+status=$(quiet_uninstall)
+[ "$status" -ne 0 ] || fail "an uninstall over a DLL in use exited with 0"
+expect_installed 1.0.0 "after an uninstall over a DLL in use"
 touch "$work/release"
 wait "$holder_pid" || fail "DllHolder exited with $?"
 holder_pid=""
@@ -162,9 +177,10 @@ expect_installed 1.1.0 "updated to 1.1.0"
 others=("$installed_presets/Ver.1.0.0/Bass/Added By Hand.mtxp" "$installed_data/User Manuals/Other Product Manual.pdf")
 for f in "${others[@]}"; do echo "other" >"$f"; done
 
-"$wine" "C:\\Program Files\\Movara\\PondrelTX5148\\Uninstall PondrelTX5148.exe" /S ||
-  fail "the silent uninstall exited with $?"
-# The uninstaller runs on from a copy of itself: wait for it.
+status=$(quiet_uninstall)
+[ "$status" -eq 0 ] || fail "the silent uninstall exited with $status"
+# It has removed the plug-in before it exits; its own file goes once it has ended.
+[ ! -e "$installed_bundle" ] || fail "the silent uninstall exited before it removed the plug-in"
 "$wineserver" -w
 for gone in "$installed_bundle" "$drive/Program Files/Movara" "$installed_presets/Ver.1.1.0" \
   "$installed_presets/Ver.1.0.0/Cash \$APPDATA.mtxp" "$installed_presets/Ver.1.0.0/Bass/Growl.mtxp" \
@@ -179,5 +195,5 @@ done
 [ -f "$user_dir/Documents/Movara/Settings/PondrelTX5148.setting" ] || fail "removed the user's settings"
 [ -z "$(registered_version)" ] || fail "the uninstaller is still listed"
 
-[ "$failures" -eq 0 ] && echo "installer: installed, stopped whole over a file it could not write and a DLL in use, updated, uninstalled"
+[ "$failures" -eq 0 ] && echo "installer: installed, stopped whole over a file it could not write and a DLL in use, kept whole by an uninstall over a DLL in use, updated, uninstalled"
 exit $((failures > 0))
