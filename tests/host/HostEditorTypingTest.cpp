@@ -4,6 +4,9 @@
 // window of their own right after a click into the plug-in's window lands.
 #include "HostedEditorFixture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace
 {
 // Places in the editor's window (the plug-in draws a fixed layout).
@@ -48,6 +51,9 @@ struct TypingCase
     // From the release of the click to the first key, beyond the moment the hand takes to move on
     // (about 0.1 s): none, as a quick typist, or a second.
     int pauseBeforeTypingMs;
+    // Whether another window takes the X focus for a moment in the middle of the typing and the
+    // plug-in gets it back, as in a host that handles some keys itself.
+    bool focusLeavesWhileTyping = false;
 };
 
 std::ostream& operator<< (std::ostream& out, const TypingCase& c)
@@ -126,7 +132,26 @@ TEST_P (HostEditorTyping, EveryLetterTypedAfterAClickIntoTheNameBoxLandsThere)
     if (c.pauseBeforeTypingMs > 0)
         typing.wait (c.pauseBeforeTypingMs);
 
-    play (typing.then ([&] { focus.note ("typing starts"); }).type (name), 0);
+    typing.then ([&] { focus.note ("typing starts"); });
+
+    if (c.focusLeavesWhileTyping)
+    {
+        const auto half = name.length() / 2;
+        typing.type (name.substring (0, half)).then ([&] {
+            focus.note ("the other window takes the focus for a moment");
+            HostEditorX11::takeFocusOnceItReaches (pluginWindow, windowOf (*otherWindow), 5000);
+            std::this_thread::sleep_for (std::chrono::milliseconds (200));
+            HostEditorX11::takeFocusOnceItReaches (windowOf (*otherWindow), pluginWindow, 0);
+            std::this_thread::sleep_for (std::chrono::milliseconds (200));
+        });
+        typing.type (name.substring (half));
+    }
+    else
+    {
+        typing.type (name);
+    }
+
+    play (typing, 0);
 
     // The box holds text once its OK button turns on; then the click on OK.
     ASSERT_TRUE (waitForPictureChange (buttonFace (confirm), confirmOff, "the OK button to turn on (the box to hold text)"))
@@ -144,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (TypingCase { "SaveBrowserAtOnce", NameBox::saveBrowser, false, 0 },
                        TypingCase { "SaveBrowserAtOnceHostTakesFocusBack", NameBox::saveBrowser, true, 0 },
                        TypingCase { "SaveBrowserASecondLaterHostTakesFocusBack", NameBox::saveBrowser, true, 1000 },
+                       TypingCase { "SaveBrowserFocusLeavesAndComesBackWhileTyping", NameBox::saveBrowser, false, 0, true },
                        TypingCase { "NewFolderDialogAtOnce", NameBox::newFolderDialog, false, 0 },
                        TypingCase { "NewFolderDialogAtOnceHostTakesFocusBack", NameBox::newFolderDialog, true, 0 },
-                       TypingCase { "NewFolderDialogASecondLaterHostTakesFocusBack", NameBox::newFolderDialog, true, 1000 }),
+                       TypingCase { "NewFolderDialogASecondLaterHostTakesFocusBack", NameBox::newFolderDialog, true, 1000 },
+                       TypingCase { "NewFolderDialogFocusLeavesAndComesBackWhileTyping", NameBox::newFolderDialog, false, 0, true }),
     [] (const auto& info) { return std::string (info.param.name); });
