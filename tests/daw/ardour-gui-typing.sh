@@ -35,7 +35,8 @@ cleanup() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  if [ -n "${PONDREL_DAW_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+  # What a failed run left (Ardour's log, pictures of the screen) stays for a look.
+  if [ -n "${keep:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 
@@ -98,6 +99,7 @@ if ! grep -q '^PONDREL-DAW-PASS$' "$work/result.log"; then
   echo "Ardour's log ends:"
   tail -n 20 "$work/ardour.log"
   echo "PONDREL-DAW-FAIL"
+  keep=1
   exit 1
 fi
 exit $status

@@ -206,10 +206,10 @@ def one_run(run, plugin, origin, folder, focus):
         wait_for(lambda: picture(plugin, SAVE_BUTTON_FACE) != save_off, "SAVE to turn on (the box to hold text)", 10)
         click(origin[0] + SAVE_BUTTON[0], origin[1] + SAVE_BUTTON[1])
         target = os.path.join(folder, name + ".mtxp")
-        wait_for(lambda: os.path.exists(target), f'"{name}.mtxp"', 10)
+        wait_for(lambda: os.path.exists(target), f'"{name}.mtxp"')
     except Failure as failure:
         made = sorted(set(os.listdir(folder)) - started) if os.path.isdir(folder) else []
-        time.sleep(0.5)
+        subprocess.run(f"xwd -root -silent > '{os.environ['PONDREL_DAW_WORK']}/run-{run}.xwd'", shell=True)
         raise Failure(f"{failure}; typed \"{name}\" {'at once' if pause == 0 else 'a second after the click'}; "
                       f"new in the preset folder: {made}; X focus changes: {focus.since(count)}")
     return f"typed {'at once' if pause == 0 else 'a second later'}; X focus changes: {focus.since(count)}"
