@@ -154,15 +154,19 @@ def keys_do_not_repeat():
 
 def open_editor():
     main = wait_for(lambda: find_window(r"^typing - Ardour$"), "Ardour's window with the session", 180)
-    for attempt in range(5):
-        xdotool("windowactivate", "--sync", str(main), check=False)
-        xdotool("key", "alt+m")
-        time.sleep(1 + attempt)
+    for attempt in range(6):
+        # Alt+M shows the mixer, and a second one the editor again: only every third try asks
+        # for it, the others give a slow machine more time to lay out the strip.
+        if attempt % 3 == 0:
+            xdotool("windowactivate", "--sync", str(main), check=False)
+            xdotool("key", "alt+m")
+        time.sleep(2)
         xdotool("mousemove", str(STRIP_PLUGIN[0]), str(STRIP_PLUGIN[1]), "click", "--repeat", "2", "--delay", "80", "1")
         try:
             return main, wait_for(lambda: find_window(EDITOR_WINDOW), "the plug-in's editor", 10)
         except Failure:
             continue
+    subprocess.run(f"xwd -root -silent > '{os.environ['PONDREL_DAW_WORK']}/no-editor.xwd'", shell=True)
     raise Failure("the plug-in's editor did not open from the mixer")
 
 
