@@ -40,6 +40,7 @@ struct Xlib
         load (pending, "XPending");
         load (nextEvent, "XNextEvent");
         load (connectionNumber, "XConnectionNumber");
+        load (autoRepeatOff, "XAutoRepeatOff");
 
         if (openDisplay != nullptr)
             display = openDisplay (nullptr);
@@ -65,7 +66,7 @@ struct Xlib
         return display != nullptr && queryTree != nullptr && free != nullptr && getWindowAttributes != nullptr
                && sendEvent != nullptr && sync != nullptr && getImage != nullptr && translateCoordinates != nullptr
                && getInputFocus != nullptr && setInputFocus != nullptr && selectInput != nullptr && pending != nullptr
-               && nextEvent != nullptr && connectionNumber != nullptr;
+               && nextEvent != nullptr && connectionNumber != nullptr && autoRepeatOff != nullptr;
     }
 
     void* library = nullptr;
@@ -85,6 +86,7 @@ struct Xlib
     int (*pending) (Display*) = nullptr;
     int (*nextEvent) (Display*, XEvent*) = nullptr;
     int (*connectionNumber) (Display*) = nullptr;
+    int (*autoRepeatOff) (Display*) = nullptr;
 };
 
 Xlib& xlib()
@@ -293,6 +295,12 @@ juce::Point<int> screenPosition (WindowId window)
     Window child = 0;
     x.translateCoordinates (x.display, window, attributes.root, 0, 0, &screenX, &screenY, &child);
     return { screenX, screenY };
+}
+
+void keysDoNotRepeat()
+{
+    xlib().autoRepeatOff (xlib().display);
+    xlib().sync (xlib().display, False);
 }
 
 bool hasKeyboardFocus (WindowId window)

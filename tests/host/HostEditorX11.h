@@ -31,6 +31,10 @@ juce::Image capture (WindowId window);
 // Where the window's top-left corner lies on the screen.
 juce::Point<int> screenPosition (WindowId window);
 
+// Keys held down do not repeat: xdotool holds each key for a moment, and on a loaded machine
+// that moment can outlast the X server's delay before a held key repeats ("LLLive Set").
+void keysDoNotRepeat();
+
 // True when the window with the X keyboard focus is this window or lies inside it.
 bool hasKeyboardFocus (WindowId window);
 

@@ -22,6 +22,8 @@ protected:
         if (! HostEditorX11::isAvailable() || ! XdoTool::isAvailable())
             GTEST_SKIP() << "no X server or no xdotool";
 
+        HostEditorX11::keysDoNotRepeat();
+
         // One preset, so that the preset menu has an entry to show.
         presetRoot().createDirectory();
         ASSERT_TRUE (juce::File (PONDREL_TEST_DATA_DIR).getChildFile ("patch/default-preset.mtxp").copyFileTo (presetRoot().getChildFile ("Warm.mtxp")));
