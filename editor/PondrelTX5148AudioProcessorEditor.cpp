@@ -13,6 +13,7 @@
 #include "editor/dialogs/MovaraOverwriteComponent.h"
 #include "editor/dialogs/MovaraPresetBrowser.h"
 #include "editor/dialogs/MovaraSplashScreen.h"
+#include "editor/dialogs/MovaraTypingFocusKeeper.h"
 #include "editor/presets/MovaraDefaultPresetInstaller.h"
 #include "editor/presets/MovaraPresetMenu.h"
 #include "editor/presets/MovaraSettingsFile.h"
@@ -200,11 +201,15 @@ PondrelTX5148AudioProcessorEditor::PondrelTX5148AudioProcessorEditor (PondrelTX5
     // open panel is moved on to the panel (globalFocusChanged).
     setWantsKeyboardFocus (true);
     juce::Desktop::getInstance().addFocusChangeListener (this);
+    // A click into a name box keeps the focus there while the user types, even when the host
+    // takes the window's focus back right after the click.
+    typingFocusKeeper_ = std::make_unique<MovaraTypingFocusKeeper> (*this);
     startTimer (50);
 }
 
 PondrelTX5148AudioProcessorEditor::~PondrelTX5148AudioProcessorEditor()
 {
+    typingFocusKeeper_.reset();
     juce::Desktop::getInstance().removeFocusChangeListener (this);
 
     // The overlays that point at presetMenu_ go before it; it goes last, with the members.

@@ -18,6 +18,7 @@ class MovaraOverwriteComponent;
 class MovaraAlertComponent;
 class MovaraSplashScreen;
 class MenuDismissClickCatcher;
+class MovaraTypingFocusKeeper;
 
 // The plug-in's fixed-size window, drawn from pictures. The processor never calls the editor:
 // a 50 ms timer polls the processor's change flags and brings the controls in line, and the
@@ -109,6 +110,8 @@ private:
     std::unique_ptr<Movara2StateKickButton> aboutShowButton_;
     std::unique_ptr<MovaraSplashScreen> aboutContainer_;
     std::unique_ptr<MenuDismissClickCatcher> menuDismissClickCatcher_;
+    // Watches the clicks into text boxes; made last, gone first.
+    std::unique_ptr<MovaraTypingFocusKeeper> typingFocusKeeper_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PondrelTX5148AudioProcessorEditor)
 };

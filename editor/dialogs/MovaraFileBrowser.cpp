@@ -98,8 +98,15 @@ void MovaraFileBrowser::createChildComponents (int chooserFlags)
 
     // The file-name box is the panel's first stop for the keyboard: the focus that the panel is
     // given (when it opens, when the window gets the focus back) lands there.
+    // It keeps what was typed when the focus comes back: JUCE's chooser has it select all its
+    // text on every focus it gains, so a window that lost the X focus for a moment in the middle
+    // of the typing (a host that handles a key itself) had the next key replace the name so far.
+    // The box is emptied each time the panel opens, so there is nothing to select then.
     if (auto* fileNameBox = findFileNameBox())
+    {
         fileNameBox->setExplicitFocusOrder (1);
+        fileNameBox->setSelectAllWhenFocused (false);
+    }
 
     // The chooser's own buttons (the folder-up arrow) want no focus, as the panel's: a click on
     // them hands it on to the file-name box.

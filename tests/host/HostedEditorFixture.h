@@ -7,6 +7,8 @@
 // click-to-focus) moves the focus about as on a desktop. Needs an X server and xdotool.
 #include "HostedPluginFixture.h"
 #include "XdoTool.h"
+#include "support/ImageComparison.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -19,6 +21,8 @@ protected:
     {
         if (! HostEditorX11::isAvailable() || ! XdoTool::isAvailable())
             GTEST_SKIP() << "no X server or no xdotool";
+
+        HostEditorX11::keysDoNotRepeat();
 
         // One preset, so that the preset menu has an entry to show.
         presetRoot().createDirectory();
@@ -61,25 +65,41 @@ protected:
     // A point inside the other top-level window.
     juce::Point<int> inOtherWindow() const { return otherWindow->getScreenPosition() + juce::Point<int> (150, 150); }
 
-    // FILE > Save Preset As... A menu window can end up below the host's window when the window
-    // manager raises that one late (it raises on the press that opened the menu); the click on
-    // the entry then misses, the script presses Escape and fails, and the menu is tried again.
+    // FILE > Save Preset As..., and a wait until the save browser shows its name box. A menu
+    // window can end up below the host's window when the window manager raises that one late (it
+    // raises on the press that opened the menu); the click on the entry then misses, the script
+    // presses Escape and fails, and the menu is tried again.
     void openSaveBrowser()
     {
         const juce::Point<int> fileButton { 34, 17 };
         // The FILE menu opens below the button, 20 pixels an item; the second item.
         const juce::Point<int> saveAsItem { 40, 32 + 4 + 30 };
+        const juce::Rectangle<int> fileNameBox { 70, 308, 234, 22 };
 
         for (int attempt = 0; attempt < 3; ++attempt)
         {
+            const auto before = picture (fileNameBox);
+
             if (XdoTool::Script().click (onScreen (fileButton)).waitForWindowNamed ("^menu$").wait (300).click (onScreen (saveAsItem)).run())
             {
-                MessagePumping::pump (400);
+                ASSERT_TRUE (waitForPictureChange (fileNameBox, before, "the save browser's name box to show"));
                 return;
             }
         }
 
         FAIL() << "FILE > Save Preset As... did not open the save browser";
+    }
+
+    // A part of the plug-in's window as the X server shows it.
+    juce::Image picture (juce::Rectangle<int> area) const
+    {
+        return capture().getClippedImage (area).createCopy();
+    }
+
+    // Waits until that part of the window looks different from the picture taken before.
+    ::testing::AssertionResult waitForPictureChange (juce::Rectangle<int> area, const juce::Image& before, const std::string& what) const
+    {
+        return WaitFor::condition ([&] { return ! ImageComparison::samePixels (picture (area), before); }, what);
     }
 
     // Clicks the other top-level window, which takes the X focus away from the plug-in. A busy

@@ -28,7 +28,7 @@ bool isAvailable()
 
 juce::StringArray& Script::gestures()
 {
-    if (steps.empty() || steps.back().windowPattern.isNotEmpty())
+    if (steps.empty() || steps.back().windowPattern.isNotEmpty() || steps.back().action != nullptr)
         steps.push_back ({});
 
     return steps.back().arguments;
@@ -36,11 +36,19 @@ juce::StringArray& Script::gestures()
 
 Script& Script::click (juce::Point<int> screenPosition, int holdMs)
 {
+    return click (screenPosition, holdMs, nullptr);
+}
+
+Script& Script::click (juce::Point<int> screenPosition, int holdMs, std::function<void()> atRelease)
+{
     moveTo (screenPosition);
     wait (50);
     gestures().addArray ({ "mousedown", "1" });
     wait (holdMs);
     gestures().addArray ({ "mouseup", "1" });
+
+    if (atRelease != nullptr)
+        then (std::move (atRelease));
 
     // The hand that clicked moves on a little.
     for (auto point : { screenPosition + juce::Point<int> (1, 0), screenPosition })
@@ -74,7 +82,13 @@ Script& Script::wait (int milliseconds)
 
 Script& Script::waitForWindowNamed (const juce::String& pattern)
 {
-    steps.push_back ({ {}, pattern });
+    steps.push_back ({ {}, pattern, nullptr });
+    return *this;
+}
+
+Script& Script::then (std::function<void()> action)
+{
+    steps.push_back ({ {}, {}, std::move (action) });
     return *this;
 }
 
@@ -89,6 +103,12 @@ bool Script::play (juce::uint32 deadline) const
 
     for (const auto& step : steps)
     {
+        if (step.action != nullptr)
+        {
+            step.action();
+            continue;
+        }
+
         if (step.windowPattern.isEmpty())
         {
             if (! step.arguments.isEmpty() && ! runBefore (step.arguments))

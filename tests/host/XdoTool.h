@@ -10,6 +10,7 @@
 // from a thread of its own while this program's message thread waits.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <vector>
 
 namespace XdoTool
@@ -28,6 +29,8 @@ public:
     // queued until something else arrives. A user's next movement frees it at once; a script
     // that ends on a release, or waits after one for a menu, would leave it there.
     Script& click (juce::Point<int> screenPosition, int holdMs = 200);
+    // The same, with an action run at the release, before the pointer moves on.
+    Script& click (juce::Point<int> screenPosition, int holdMs, std::function<void()> atRelease);
     // Moves the pointer there, without a click.
     Script& moveTo (juce::Point<int> screenPosition);
     // Types the text into whatever window has the keyboard focus.
@@ -38,17 +41,21 @@ public:
     // walks the whole window tree, and a window that closes under it (a tooltip, a menu of
     // another moment) makes xdotool fail on the X error instead of looking further.
     Script& waitForWindowNamed (const juce::String& pattern);
+    // Runs the action at this point of the script, on the thread that plays it (while this
+    // program's message thread may be held by a plug-in's menu).
+    Script& then (std::function<void()> action);
 
     // Plays the script and waits (pumping messages) until it is done; false when a step
     // failed or the whole took longer than the time allowed.
     bool run (int timeoutMs = 20000) const;
 
 private:
-    // One run of xdotool, or (with a pattern) a wait for a window.
+    // One run of xdotool, (with a pattern) a wait for a window, or an action of the test's own.
     struct Step
     {
         juce::StringArray arguments;
         juce::String windowPattern;
+        std::function<void()> action;
     };
 
     juce::StringArray& gestures();
