@@ -398,17 +398,25 @@ TEST (ProcessorSettles, StateLoadsProgramChangesAndAutomatedBlocksOnThreeThreads
                         buffer.setSample (ch, i, automation.nextFloat() - 0.5f);
                 processUnderLock (p, buffer);
                 ++blocks;
+                // As a sound card's period would, lets the other threads at the lock.
+                std::this_thread::sleep_for (std::chrono::microseconds (100));
             }
         });
 
         // State loads, then A/B switches as the editor makes them: the programs that the last
-        // load left must come through these unchanged.
+        // load left must come through these unchanged. Counted rather than timed, so that a
+        // loaded machine runs the same traffic, only slower.
+        constexpr int rounds = 30;
         int stateLoads = 0, switches = 0;
         juce::Random editor (17);
-        const auto start = juce::Time::getMillisecondCounter();
-        for (auto now = start; now < start + 1500; now = juce::Time::getMillisecondCounter())
+        const auto deadline = juce::Time::getMillisecondCounter() + 120000;
+        const auto trafficDone = [&] {
+            return switches >= rounds && programChanges.load() >= rounds && blocks.load() >= rounds;
+        };
+
+        while (! trafficDone() && juce::Time::getMillisecondCounter() < deadline)
         {
-            if (now < start + 1000)
+            if (stateLoads < rounds)
             {
                 p.setStateInformation (state.getData(), (int) state.getSize());
                 ++stateLoads;
@@ -425,10 +433,8 @@ TEST (ProcessorSettles, StateLoadsProgramChangesAndAutomatedBlocksOnThreeThreads
         programThread.join();
         audioThread.join();
 
-        EXPECT_GT (stateLoads, 10);
-        EXPECT_GT (switches, 10);
-        EXPECT_GT (programChanges.load(), 10);
-        EXPECT_GT (blocks.load(), 10);
+        ASSERT_TRUE (trafficDone()) << "after two minutes: " << stateLoads << " state loads, " << switches << " switches, "
+                                    << programChanges.load() << " program changes, " << blocks.load() << " blocks";
         EXPECT_FALSE (p.isSuspended());
 
         // A block carries out what a bulk change handed on (endBulkChange), as the host's next
