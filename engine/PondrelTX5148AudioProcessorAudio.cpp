@@ -85,8 +85,10 @@ void PondrelTX5148AudioProcessor::syncDspIfPrepared()
 
 void PondrelTX5148AudioProcessor::syncDsp()
 {
-    // Everything waiting is covered below, since the models are given every value afresh.
+    // Everything waiting is covered below, since the models are given every value afresh, and
+    // so is a sync handed on to the next block.
     modelChanges.clear();
+    syncAtNextBlock = false;
 
     effectOn = onBypassParameter->get();
     rampCounter = rampLength;
