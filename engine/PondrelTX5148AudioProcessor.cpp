@@ -208,15 +208,14 @@ void PondrelTX5148AudioProcessor::handleParameterChange (int index, float value)
         modelChanges.addChanges (ModelChangeHandOver::valueBit (index));
 
         // Before the first preparation nothing processes the models: the value goes straight to
-        // them, and the preparation recalculates everything. The models are another thread's
-        // while a bulk change or the preparation is under way, and that one gives them every
-        // value; the lock is taken only until the processor is prepared.
-        if (! prepared)
+        // them, and the preparation recalculates everything. While the preparation has the
+        // models, it gives them every value itself.
+        if (! prepared && ! modelsBeingPrepared.exchange (true))
         {
-            const juce::ScopedLock lock (getCallbackLock());
-            if (! prepared && bulkChangesUnderWay == 0 && ! bulkSyncRunning)
+            if (! prepared)
                 for (int model = 0; model < numModels; ++model)
                     getModel (model)->setParameter (toModelParameterIndex (index), getParameterAt (index)->getValue());
+            modelsBeingPrepared = false;
         }
     }
 

@@ -181,6 +181,9 @@ public:
     std::atomic<uint32_t> selectionChanges { 0 };
     // The thread applying the selection's stored values: its values are not stored again.
     std::atomic<juce::Thread::ThreadID> applyingThread { nullptr };
+    // Before the first preparation: taken by the preparation for all its work on the models,
+    // and by the parameter listener for handing them a value.
+    std::atomic<bool> modelsBeingPrepared { false };
     // The next block brings the models in line before it plays (see endBulkChange).
     std::atomic<bool> syncAtNextBlock { false };
 

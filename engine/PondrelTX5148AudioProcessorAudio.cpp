@@ -7,6 +7,8 @@
 #include "engine/ScopedBulkChange.h"
 #include "engine/dsp/FiniteSamples.h"
 
+#include <thread>
+
 namespace
 {
 // Below this a gain or crossfade weight counts as zero, so ramps end exactly on 0.
@@ -40,6 +42,11 @@ void PondrelTX5148AudioProcessor::prepareToPlay (double sampleRateHz, int sample
         const ScopedBulkChange bulkChange (*this);
         waitForModels();
 
+        // A listener handing a value to the models before the first preparation does so in a
+        // moment; once prepared is set, none does.
+        while (modelsBeingPrepared.exchange (true))
+            std::this_thread::yield();
+
         // A host that announces no block size still gets working buffers; longer blocks are
         // processed in sections of this length.
         const int32_t size = samplesPerBlock > 0 ? samplesPerBlock : 512;
@@ -72,6 +79,7 @@ void PondrelTX5148AudioProcessor::prepareToPlay (double sampleRateHz, int sample
         RealtimeTimerStart::prepare();
 
         prepared = true;
+        modelsBeingPrepared = false;
     }
 
     Lv2StartingValues::reportToHost (*this, *this);
