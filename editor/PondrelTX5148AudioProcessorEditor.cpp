@@ -19,7 +19,6 @@
 #include "editor/presets/MovaraSettingsFile.h"
 #include "editor/presets/PresetFileAccess.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
-#include "engine/ScopedBulkChange.h"
 #include "engine/folders/MovaraFolders.h"
 
 #include "PondrelPictures.h"
@@ -510,23 +509,11 @@ void PondrelTX5148AudioProcessorEditor::onAbClicked()
     const int channel = abButton_->getToggleState() ? 1 : 0;
     const auto copyFace = channel == 1 ? PONDREL_PICTURE (abCopyBToAImage) : PONDREL_PICTURE (abCopyAToBImage);
 
-    auto& program = processor_.programs[processor_.currentProgram.load()];
-    program.activeChannel = channel;
+    // The setting becomes active and its values are applied in one bulk change, so a program
+    // change on another thread cannot come between them.
+    processor_.selectSetting (channel);
     presetMenu_->setCurrentPath (processor_.getPresetPath (channel));
     abCopyButton_->setImage (copyFace);
-
-    {
-        const ScopedBulkChange bulkChange (processor_);
-        const int numValues = juce::jmin (processor_.getParameters().size(), processor_.descriptors.size());
-
-        for (int i = 0; i < numValues; ++i)
-        {
-            const float value = program.values[channel][i].load();
-            auto* parameter = processor_.getParameters()[i];
-            parameter->setValue (value);
-            parameter->sendValueChangedMessageToListeners (value);
-        }
-    }
 
     processor_.valuesChanged = true;
     processor_.presetChanged = true;

@@ -193,34 +193,30 @@ void PondrelTX5148AudioProcessor::handleParameterChange (int index, float value)
     if (! juce::isPositiveAndBelow (index, descriptors.size()) || index >= ProgramSlot::numValues)
         return;
 
-    const auto programIndex = currentProgram.load();
-    if (juce::isPositiveAndBelow (programIndex, numPrograms))
-    {
-        auto& program = programs[programIndex];
-        const auto setting = program.activeChannel.load();
-        // A host may hand over values outside 0..1 (or worse), which the parameter itself
-        // clamps; the program keeps what the parameter holds, so a saved state restores it.
-        const auto stored = std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value)
-                                                  : getParameterAt (index)->getValue();
-        if (juce::isPositiveAndBelow (setting, ProgramSlot::numSettings))
-            program.values[setting][index] = stored;
-    }
+    // A host may hand over values outside 0..1 (or worse), which the parameter itself
+    // clamps; the program keeps what the parameter holds, so a saved state restores it.
+    storeParameterValue (index, std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : getParameterAt (index)->getValue());
 
     valuesChanged = true;
 
     if (ParameterIndex::isBandOrLevel (index))
     {
-        // Every band and level change also travels to the audio thread, which hands the value
-        // to the models and recalculates it in the target model at its next block. Noted after
-        // the value is stored, so that whichever comes later, a syncDsp reading the parameters
-        // or this note, brings the models to the value.
+        // Every band and level change travels to the thread that owns the models: the audio
+        // thread hands the value to them and recalculates it in the target model at its next
+        // block. Noted after the value is stored, so that whichever comes later, a syncDsp
+        // reading the parameters or this note, brings the models to the value.
         modelChanges.addChanges (ModelChangeHandOver::valueBit (index));
 
         // Before the first preparation nothing processes the models: the value goes straight to
-        // them, and the preparation recalculates everything.
-        if (! prepared)
-            for (int model = 0; model < numModels; ++model)
-                getModel (model)->setParameter (toModelParameterIndex (index), getParameterAt (index)->getValue());
+        // them, and the preparation recalculates everything. While the preparation has the
+        // models, it gives them every value itself.
+        if (! prepared && ! modelsBeingPrepared.exchange (true))
+        {
+            if (! prepared)
+                for (int model = 0; model < numModels; ++model)
+                    getModel (model)->setParameter (toModelParameterIndex (index), getParameterAt (index)->getValue());
+            modelsBeingPrepared = false;
+        }
     }
 
     applyLiveParameterChange (index);

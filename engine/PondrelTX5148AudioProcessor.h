@@ -73,6 +73,9 @@ public:
     using juce::AudioProcessor::getParameterName;
     void handleParameterChange (int index, float value);
     void applyLiveParameterChange (int index);
+    // Stores a value that a parameter took into the program and setting selected now, unless
+    // the value is being applied from a stored program (see applySelection).
+    void storeParameterValue (int index, float value);
     // Restarts the 50 ms countdown to the model switch (any thread).
     void startTypeTimer();
 
@@ -83,6 +86,9 @@ public:
     void copyChannelValues (int fromSetting, int toSetting);
     float getStoredValue (int index) const;
     void setParameterNotifyingHost (int index, float value);
+    // The editor's A/B switch: makes setting 0 (A) or 1 (B) the current program's active one
+    // and applies its values, as one bulk change.
+    void selectSetting (int setting);
 
     // Patch XML. Load status: 0 not a preset of this kind, 1 loaded, 2 another product's
     // preset, 4 loaded but made by a newer version, 5 host state.
@@ -101,6 +107,9 @@ public:
     // the live updates off; the last to end brings the models in line and resumes.
     void beginBulkChange();
     void endBulkChange();
+    // Inside a bulk change: makes program, and setting when it is 0 or 1 (else the program's
+    // own), the selection, whose stored values the last bulk change to end applies.
+    void selectProgram (int program, int setting);
 
     //==============================================================================
     // Members, used directly by the editor and the tests.
@@ -157,11 +166,31 @@ public:
     uint32_t unrecalculatedValues[numModels] {};
 
     // Bulk changes under way on every thread together, and whether one of them is bringing the
-    // models in line after the count reached zero. Only under the callback lock.
+    // models in line after the count reached zero (or preparation has them). Only under the
+    // callback lock.
     int bulkChangesUnderWay = 0;
     bool bulkSyncRunning = false;
-    // A bulk change began and ended while that sync ran, which then runs once more.
+    // A bulk change began and ended while that sync ran: the sync hands the models over to the
+    // next block (syncAtNextBlock) instead of running again.
     bool bulkSyncOutdated = false;
+    // A program or setting was selected and its stored values wait to be applied by the last
+    // bulk change to end, or by the next block (see endBulkChange). Written under the callback
+    // lock.
+    std::atomic<bool> selectionToApply { false };
+    // Counts selections, so that a value's store can tell the selection it read is whole.
+    std::atomic<uint32_t> selectionChanges { 0 };
+    // The thread applying the selection's stored values: its values are not stored again.
+    std::atomic<juce::Thread::ThreadID> applyingThread { nullptr };
+    // Before the first preparation: taken by the preparation for all its work on the models,
+    // and by the parameter listener for handing them a value.
+    std::atomic<bool> modelsBeingPrepared { false };
+    // The next block brings the models in line before it plays (see endBulkChange).
+    std::atomic<bool> syncAtNextBlock { false };
+
+    // For tests only: called on the applying thread after a stored value has been taken and
+    // before it is applied to parameter index. Never set in the plug-in.
+    void (*pauseBeforeApplying) (void* context, int index) = nullptr;
+    void* pauseBeforeApplyingContext = nullptr;
 
     std::atomic<bool> presetChanged { false };
     std::atomic<bool> valuesChanged { false };
@@ -188,6 +217,12 @@ private:
     void applyPresetValues (const juce::XmlElement* firstElement);
     // False when the element names no parameter.
     bool findStoredValue (const juce::XmlElement& element, int& maxValue, float& storedValue);
+
+    // Program helpers: applies the selected program's active setting to the parameters.
+    void applySelection();
+    // Preparation: waits until no thread brings the models in line (it runs inside a bulk
+    // change, so none starts meanwhile).
+    void waitForModels();
 
     // Audio path helpers.
     void applyModelChanges();

@@ -4,7 +4,10 @@
 #include "engine/Lv2StartingValues.h"
 #include "engine/PondrelTX5148AudioProcessor.h"
 #include "engine/RealtimeTimerStart.h"
+#include "engine/ScopedBulkChange.h"
 #include "engine/dsp/FiniteSamples.h"
+
+#include <thread>
 
 namespace
 {
@@ -26,43 +29,58 @@ int32_t processorRampLength (double sampleRateHz)
 } // namespace
 
 //==============================================================================
+// Nothing to release: the buffers are kept for the next preparation, and the models are not
+// touched, so this needs no part in the bulk-change bookkeeping.
 void PondrelTX5148AudioProcessor::releaseResources() {}
 
 void PondrelTX5148AudioProcessor::prepareToPlay (double sampleRateHz, int samplesPerBlock)
 {
-    // A host that announces no block size still gets working buffers; longer blocks are
-    // processed in sections of this length.
-    const int32_t size = samplesPerBlock > 0 ? samplesPerBlock : 512;
-
-    blockSize = size;
-    const bool grew = allocatedBlockSize < size;
-
-    if (grew)
     {
-        switchLeft.reset (new float[(size_t) size]);
-        switchRight.reset (new float[(size_t) size]);
-        dryLeft.reset (new float[(size_t) size]);
-        dryRight.reset (new float[(size_t) size]);
-        allocatedBlockSize = size;
+        // A host may prepare on one thread while a program change or state load ends on
+        // another: preparing is a bulk change, so no block runs, live updates stay off until
+        // the last bulk change ends, and that one brings the models in line.
+        const ScopedBulkChange bulkChange (*this);
+        waitForModels();
+
+        // A listener handing a value to the models before the first preparation does so in a
+        // moment; once prepared is set, none does.
+        while (modelsBeingPrepared.exchange (true))
+            std::this_thread::yield();
+
+        // A host that announces no block size still gets working buffers; longer blocks are
+        // processed in sections of this length.
+        const int32_t size = samplesPerBlock > 0 ? samplesPerBlock : 512;
+
+        blockSize = size;
+        const bool grew = allocatedBlockSize < size;
+
+        if (grew)
+        {
+            switchLeft.reset (new float[(size_t) size]);
+            switchRight.reset (new float[(size_t) size]);
+            dryLeft.reset (new float[(size_t) size]);
+            dryRight.reset (new float[(size_t) size]);
+            allocatedBlockSize = size;
+        }
+
+        for (auto* buffer : { switchLeft.get(), switchRight.get(), dryLeft.get(), dryRight.get() })
+            juce::FloatVectorOperations::clear (buffer, blockSize);
+
+        rampLength = processorRampLength (sampleRateHz);
+        rampCounter = rampLength;
+        invRampLength = 1.0f / (float) rampLength;
+
+        for (int model = 0; model < numModels; ++model)
+            getModel (model)->setSampleRate ((float) sampleRateHz);
+
+        for (int model = 0; model < numModels; ++model)
+            getModel (model)->setBlockSize (blockSize, grew);
+
+        RealtimeTimerStart::prepare();
+
+        prepared = true;
+        modelsBeingPrepared = false;
     }
-
-    for (auto* buffer : { switchLeft.get(), switchRight.get(), dryLeft.get(), dryRight.get() })
-        juce::FloatVectorOperations::clear (buffer, blockSize);
-
-    rampLength = processorRampLength (sampleRateHz);
-    rampCounter = rampLength;
-    invRampLength = 1.0f / (float) rampLength;
-
-    for (int model = 0; model < numModels; ++model)
-        getModel (model)->setSampleRate ((float) sampleRateHz);
-
-    for (int model = 0; model < numModels; ++model)
-        getModel (model)->setBlockSize (blockSize, grew);
-
-    RealtimeTimerStart::prepare();
-
-    syncDsp();
-    prepared = true;
 
     Lv2StartingValues::reportToHost (*this, *this);
 }
@@ -75,8 +93,10 @@ void PondrelTX5148AudioProcessor::syncDspIfPrepared()
 
 void PondrelTX5148AudioProcessor::syncDsp()
 {
-    // Everything waiting is covered below, since the models are given every value afresh.
+    // Everything waiting is covered below, since the models are given every value afresh, and
+    // so is a sync handed on to the next block.
     modelChanges.clear();
+    syncAtNextBlock = false;
 
     effectOn = onBypassParameter->get();
     rampCounter = rampLength;
@@ -226,6 +246,15 @@ void PondrelTX5148AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
             buffer.clear (channel, 0, numSamples);
         return;
     }
+
+    // Handed over by a bulk change that another one overtook (endBulkChange): this thread owns
+    // the models, and the host holds the callback lock, so no bulk change begins meanwhile.
+    const bool applied = selectionToApply.exchange (false);
+    if (applied)
+        applySelection();
+
+    if (syncAtNextBlock.exchange (false) || applied)
+        syncDsp();
 
     applyModelChanges();
 

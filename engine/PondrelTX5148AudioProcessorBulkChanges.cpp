@@ -1,11 +1,17 @@
 // Bulk changes (ScopedBulkChange) from any number of threads at once, nested or overlapping.
 //
-// The count, and who is bringing the models in line, are guarded by the callback lock, which
-// the host holds around every block: so a block sees the suspension and the count change
-// together, and the audio thread never waits on it for longer than this bookkeeping takes.
-// syncDsp itself runs outside the lock, with processing still suspended: a program change
-// delivered with a block never waits for another thread's models to be brought in line.
+// The count, the selected program and who is bringing the models in line are guarded by the
+// callback lock, which the host holds around every block: so a block sees the suspension and
+// the count change together, and the audio thread never waits on it for longer than this
+// bookkeeping takes. The selection's values are applied and syncDsp runs outside the lock,
+// with processing still suspended, by the last bulk change to end: a program change delivered
+// with a block never waits for another thread.
 #include "engine/PondrelTX5148AudioProcessor.h"
+#include "engine/patch/PatchXmlProgramAccess.h"
+
+#include <thread>
+
+using namespace ProgramAccess;
 
 void PondrelTX5148AudioProcessor::beginBulkChange()
 {
@@ -19,8 +25,28 @@ void PondrelTX5148AudioProcessor::beginBulkChange()
     liveUpdates = false;
 }
 
+void PondrelTX5148AudioProcessor::selectProgram (int program, int setting)
+{
+    if (! isProgram (program))
+        return;
+
+    const juce::ScopedLock lock (getCallbackLock());
+
+    // Selection and application belong together: the selection changes only here, and the
+    // last bulk change to end applies the selection as it stands then. So whatever order
+    // selections on several threads come in, the parameters end with the last one's values.
+    currentProgram = program;
+    if (isSetting (setting))
+        programs[program].activeChannel = setting;
+
+    ++selectionChanges;
+    selectionToApply = true;
+}
+
 void PondrelTX5148AudioProcessor::endBulkChange()
 {
+    bool applyFirst;
+
     {
         const juce::ScopedLock lock (getCallbackLock());
 
@@ -30,37 +56,67 @@ void PondrelTX5148AudioProcessor::endBulkChange()
         if (bulkSyncRunning)
         {
             // Another thread is bringing the models in line, possibly from values older than
-            // this bulk change's: it does so once more before it resumes.
+            // this bulk change's: it hands them on rather than starting over (below).
             bulkSyncOutdated = true;
             return;
         }
 
         bulkSyncRunning = true;
+        applyFirst = selectionToApply.exchange (false);
     }
 
+    if (applyFirst)
+        applySelection();
+
+    syncDspIfPrepared();
+
+    const juce::ScopedLock lock (getCallbackLock());
+
+    if (bulkSyncOutdated && bulkChangesUnderWay == 0)
+    {
+        // A bulk change began and ended meanwhile. Running the sync again could go on for as
+        // long as other threads keep doing that, with processing suspended all the while.
+        // Instead a selection it made is applied once more here, and the next block, whose
+        // thread owns the models, brings them in line before it plays (and applies a
+        // selection made during this last step).
+        bulkSyncOutdated = false;
+
+        if (selectionToApply.exchange (false))
+        {
+            const juce::ScopedUnlock unlock (getCallbackLock());
+            applySelection();
+        }
+
+        syncAtNextBlock = prepared.load();
+    }
+
+    if (bulkChangesUnderWay > 0)
+    {
+        // A bulk change began while the models were brought in line: the last one to end
+        // does it again, from its values and its selection, and resumes.
+        liveUpdates = false;
+        bulkSyncOutdated = false;
+        bulkSyncRunning = false;
+        return;
+    }
+
+    bulkSyncOutdated = false;
+    bulkSyncRunning = false;
+    suspendProcessing (false);
+}
+
+void PondrelTX5148AudioProcessor::waitForModels()
+{
     for (;;)
     {
-        syncDspIfPrepared();
-
-        const juce::ScopedLock lock (getCallbackLock());
-
-        if (bulkChangesUnderWay > 0)
         {
-            // A bulk change began while the models were brought in line: the last one to end
-            // does it again, from its values, and resumes.
-            liveUpdates = false;
-            bulkSyncRunning = false;
-            bulkSyncOutdated = false;
-            return;
+            const juce::ScopedLock lock (getCallbackLock());
+            if (! bulkSyncRunning)
+                return;
         }
 
-        if (! bulkSyncOutdated)
-        {
-            bulkSyncRunning = false;
-            suspendProcessing (false);
-            return;
-        }
-
-        bulkSyncOutdated = false;
+        // One round of syncDsp on another thread, which then finds this bulk change under way
+        // and leaves the models to it.
+        std::this_thread::yield();
     }
 }

@@ -229,7 +229,6 @@ int PondrelTX5148AudioProcessor::loadStateFromXml (const juce::XmlElement* xml, 
         });
     });
 
-    currentProgram = selectedProgram;
     programs[selectedProgram].activeChannel = selectedSetting;
     setCurrentProgram (selectedProgram);
     return PatchXml::hostState;

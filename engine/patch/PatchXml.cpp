@@ -14,7 +14,7 @@ constexpr float comparisonTolerance = 0.00001f;
 
 float switchValue (const juce::String& text)
 {
-    return text.trim() == "true" ? 1.0f : 0.0f;
+    return trimXmlWhitespace (text) == "true" ? 1.0f : 0.0f;
 }
 
 // A number beyond single precision would become infinite when converted.
@@ -57,7 +57,7 @@ juce::String attributeAt (const juce::XmlElement& element, int position)
 
 int readInteger (const juce::String& text)
 {
-    auto p = text.getCharPointer().findEndOfWhitespace();
+    auto p = skipXmlWhitespace (text.getCharPointer());
 
     bool negative = false;
     if (*p == '-' || *p == '+')

@@ -49,7 +49,7 @@ bool hasTag (const juce::XmlElement& element, juce::StringRef tag);
 // The value of the attribute at a position; empty when the element has fewer attributes.
 juce::String attributeAt (const juce::XmlElement& element, int position);
 
-// Leading white space, an optional sign and the digits up to the first other character;
+// Leading XML white space (space, tab, CR, LF), an optional sign and the digits up to the first other character;
 // 0 without digits. Numbers beyond int saturate, so they can never wrap into range.
 int readInteger (const juce::String& text);
 

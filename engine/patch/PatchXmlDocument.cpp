@@ -108,6 +108,7 @@ bool decodeUtf8 (const void* data, size_t size, juce::String& text)
 // False when the declaration does not end, which JUCE reports as a malformed header.
 bool skipDeclaration (juce::String& text)
 {
+    // JUCE's own white space, as its parser skips it before a declaration.
     auto start = text.getCharPointer().findEndOfWhitespace();
     if (! startsWith (start, "<?xml"))
         return true;

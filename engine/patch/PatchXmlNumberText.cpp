@@ -85,6 +85,24 @@ long long powerOfLeadingDigit (const char* begin, const char* end)
 }
 }
 
+juce::String::CharPointerType skipXmlWhitespace (juce::String::CharPointerType p)
+{
+    while (isXmlWhitespace (*p))
+        ++p;
+    return p;
+}
+
+juce::String trimXmlWhitespace (const juce::String& text)
+{
+    const auto start = skipXmlWhitespace (text.getCharPointer());
+    auto end = start.findTerminatingNull();
+
+    for (auto before = end; end > start && isXmlWhitespace (*--before);)
+        end = before;
+
+    return juce::String (start, end);
+}
+
 juce::String numberText (float v)
 {
     // Widening to double is exact, and so is the product: a float has at most 24 significant
@@ -126,7 +144,7 @@ juce::String numberText (float v)
 
 double numberFromText (const juce::String& text)
 {
-    auto p = text.getCharPointer().findEndOfWhitespace();
+    auto p = skipXmlWhitespace (text.getCharPointer());
 
     bool negative = false;
     if (*p == '-' || *p == '+')

@@ -197,6 +197,47 @@ TEST_F (EditorActions, AbSwitchAppliesTheOtherSettingAsABulkChange)
     EXPECT_EQ (presetLabel(), "A");
 }
 
+TEST_F (EditorActions, AbSwitchThereAndBackKeepsEachSettingsOwnValues)
+{
+    // Settings A and B of the current program hold different values, and another program
+    // holds its own: switching to B and back to A changes none of them, and each switch brings
+    // the parameters the values of the setting switched to.
+    const float settingA[] = { 1.0f, 0.0f, 0.11f, 0.22f, 0.33f, 0.44f, 0.55f, 0.66f, 0.77f, 0.88f };
+    const float settingB[] = { 0.0f, 1.0f, 0.91f, 0.82f, 0.73f, 0.64f, 0.45f, 0.36f, 0.27f, 0.18f };
+    auto& program = processor->programs[0];
+    for (int i = 0; i < 10; ++i)
+    {
+        program.values[0][i] = settingA[i];
+        program.values[1][i] = settingB[i];
+        processor->programs[1].values[0][i] = 0.5f;
+    }
+    processor->prepareToPlay (48000.0, 256);
+    processor->setCurrentProgram (0);
+
+    const auto expectSettingsKeptAndParametersAre = [&] (const float* expected, const char* what) {
+        SCOPED_TRACE (what);
+        for (int i = 0; i < 10; ++i)
+        {
+            EXPECT_EQ (program.values[0][i].load(), settingA[i]) << "A's value " << i;
+            EXPECT_EQ (program.values[1][i].load(), settingB[i]) << "B's value " << i;
+            EXPECT_EQ (processor->programs[1].values[0][i].load(), 0.5f) << "program 1's value " << i;
+            EXPECT_NEAR (parameterValue (i), expected[i], 1e-5f) << "parameter " << i;
+        }
+    };
+
+    openEditor();
+    tick();
+    expectSettingsKeptAndParametersAre (settingA, "before switching");
+
+    clickOn ("abButton_");
+    EXPECT_EQ (program.activeChannel.load(), 1);
+    expectSettingsKeptAndParametersAre (settingB, "switched to B");
+
+    clickOn ("abButton_");
+    EXPECT_EQ (program.activeChannel.load(), 0);
+    expectSettingsKeptAndParametersAre (settingA, "back to A");
+}
+
 TEST_F (EditorActions, AbCopyWithSettingAActiveCopiesAIntoB)
 {
     openEditor();

@@ -2,6 +2,7 @@
 // and from whichever threads: once the type timer has fired and ramps and crossfades have run
 // out, the processor sounds exactly as a fresh one prepared with the same parameter values.
 #include "ProcessorTestSupport.h"
+#include "ProgramsTestSupport.h"
 #include "engine/ScopedBulkChange.h"
 
 #include <gtest/gtest.h>
@@ -309,71 +310,154 @@ TEST (ProcessorSettles, BulkChangeEndingInsideAnotherLeavesProcessingSuspended)
     }
 }
 
-TEST (ProcessorSettles, StateLoadsProgramChangesAndAutomatedBlocksOnThreeThreads)
+TEST (ProcessorSettles, PreparingFollowsTheBulkChangeRules)
 {
-    // State loads on this, the message thread, program changes on a second thread and blocks
-    // with automation on a third, for a while; under ThreadSanitizer this also shows that no
-    // two threads touch the models at once.
-    constexpr double rate = 48000.0;
-    const Timing quick { 0.1, 0.1 };
+    // A host prepares on its own thread while a bulk change is under way on another (here a
+    // preset load, still applying values): the preparation neither resumes processing nor
+    // turns live updates on; the last bulk change to end brings the models in line at the new
+    // rate.
     PondrelTX5148AudioProcessor p;
+    setAudibleValues (p);
+    prepare (p, 48000.0);
+    processBlocks (p, 48000.0, 2);
 
-    juce::Random random (7);
-    for (auto& program : p.programs)
-        for (auto& values : program.values)
-            for (int index = 0; index < ParameterIndex::count; ++index)
-                values[index] = index == ParameterIndex::equalizerType ? typeValue (random.nextInt (3)) : random.nextFloat();
-
-    juce::MemoryBlock state;
-    p.getStateInformation (state);
-    prepare (p, rate);
-
-    std::atomic<bool> stop { false };
-    std::atomic<int> programChanges { 0 };
-    std::atomic<int> blocks { 0 };
-
-    std::thread programThread ([&] {
-        juce::Random choice (11);
-        while (! stop)
-        {
-            p.setCurrentProgram (choice.nextInt (PondrelTX5148AudioProcessor::numPrograms));
-            ++programChanges;
-            std::this_thread::sleep_for (std::chrono::microseconds (200));
-        }
-    });
-
-    std::thread audioThread ([&] {
-        juce::Random automation (13);
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        while (! stop)
-        {
-            const auto index = automation.nextInt (ParameterIndex::count);
-            setValue (p, index, index == ParameterIndex::equalizerType ? typeValue (automation.nextInt (3)) : automation.nextFloat());
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (ch, i, automation.nextFloat() - 0.5f);
-            processUnderLock (p, buffer);
-            ++blocks;
-        }
-    });
-
-    int stateLoads = 0;
-    const auto end = juce::Time::getMillisecondCounter() + 2500;
-    while (juce::Time::getMillisecondCounter() < end)
     {
-        p.setStateInformation (state.getData(), (int) state.getSize());
-        ++stateLoads;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        const ScopedBulkChange presetLoad (p);
+        setValue (p, ParameterIndex::equalizerType, typeValue (2));
+
+        std::thread hostThread ([&p] { prepare (p, 96000.0); });
+        hostThread.join();
+
+        EXPECT_TRUE (p.isSuspended());
+        EXPECT_FALSE (p.liveUpdates) << "preparing turned live updates on inside another bulk change";
+        EXPECT_EQ (p.currentModel.load(), 0);
+        setValue (p, ParameterIndex::freqLevel6, 0.95f);
     }
 
-    stop = true;
-    programThread.join();
-    audioThread.join();
-
-    EXPECT_GT (stateLoads, 20);
-    EXPECT_GT (programChanges.load(), 20);
-    EXPECT_GT (blocks.load(), 20);
     EXPECT_FALSE (p.isSuspended());
     EXPECT_TRUE (p.liveUpdates);
-    EXPECT_LT (differenceFromFresh (p, rate, quick), settledTolerance);
+    EXPECT_EQ (p.currentModel.load(), 2);
+    EXPECT_EQ (p.rampLength, 4096);
+    EXPECT_LT (differenceFromFresh (p, 96000.0), settledTolerance);
+}
+
+TEST (ProcessorSettles, StateLoadsProgramChangesAndAutomatedBlocksOnThreeThreads)
+{
+    // State loads on this, the message thread, program changes and A/B switches on a second
+    // thread and blocks, with or without automation, on a third, for a while; under
+    // ThreadSanitizer this also shows that no two threads touch the models at once. Once all
+    // have ended, the parameters follow the selected program, no program holds another's
+    // values, and one last load of the state leaves exactly its programs.
+    for (const bool automated : { false, true })
+    {
+        SCOPED_TRACE (automated ? "with automation" : "without automation");
+        constexpr double rate = 48000.0;
+        PondrelTX5148AudioProcessor p;
+
+        juce::Random random (7);
+        for (auto& program : p.programs)
+            for (auto& values : program.values)
+                for (int index = 0; index < ParameterIndex::count; ++index)
+                    values[index] = index == ParameterIndex::equalizerType ? typeValue (random.nextInt (3)) : random.nextFloat();
+
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        p.setStateInformation (state.getData(), (int) state.getSize());
+        const auto programsOfTheState = ProgramsTestSupport::StoredPrograms::of (p);
+        prepare (p, rate);
+
+        std::atomic<bool> stop { false };
+        std::atomic<int> programChanges { 0 };
+        std::atomic<int> blocks { 0 };
+
+        std::thread programThread ([&] {
+            juce::Random choice (11);
+            while (! stop)
+            {
+                if (choice.nextInt (4) == 0)
+                    p.selectSetting (choice.nextInt (2));
+                else
+                    p.setCurrentProgram (choice.nextInt (PondrelTX5148AudioProcessor::numPrograms));
+                ++programChanges;
+                std::this_thread::sleep_for (std::chrono::microseconds (200));
+            }
+        });
+
+        std::thread audioThread ([&] {
+            juce::Random automation (13);
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            while (! stop)
+            {
+                if (automated)
+                {
+                    const auto index = automation.nextInt (ParameterIndex::count);
+                    setValue (p, index, index == ParameterIndex::equalizerType ? typeValue (automation.nextInt (3)) : automation.nextFloat());
+                }
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < blockSize; ++i)
+                        buffer.setSample (ch, i, automation.nextFloat() - 0.5f);
+                processUnderLock (p, buffer);
+                ++blocks;
+                // As a sound card's period would, lets the other threads at the lock.
+                std::this_thread::sleep_for (std::chrono::microseconds (100));
+            }
+        });
+
+        // State loads, then A/B switches as the editor makes them: the programs that the last
+        // load left must come through these unchanged. Counted rather than timed, so that a
+        // loaded machine runs the same traffic, only slower.
+        constexpr int rounds = 30;
+        int stateLoads = 0, switches = 0;
+        juce::Random editor (17);
+        const auto deadline = juce::Time::getMillisecondCounter() + 120000;
+        const auto trafficDone = [&] {
+            return switches >= rounds && programChanges.load() >= rounds && blocks.load() >= rounds;
+        };
+
+        while (! trafficDone() && juce::Time::getMillisecondCounter() < deadline)
+        {
+            if (stateLoads < rounds)
+            {
+                p.setStateInformation (state.getData(), (int) state.getSize());
+                ++stateLoads;
+            }
+            else
+            {
+                p.selectSetting (editor.nextInt (2));
+                ++switches;
+            }
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+
+        stop = true;
+        programThread.join();
+        audioThread.join();
+
+        ASSERT_TRUE (trafficDone()) << "after two minutes: " << stateLoads << " state loads, " << switches << " switches, "
+                                    << programChanges.load() << " program changes, " << blocks.load() << " blocks";
+        EXPECT_FALSE (p.isSuspended());
+
+        // A block carries out what a bulk change handed on (endBulkChange), as the host's next
+        // one would.
+        processBlocks (p, rate, 1);
+        EXPECT_TRUE (p.liveUpdates);
+        ProgramsTestSupport::expectParametersFollowTheSelection (p);
+
+        // Automation stores into whichever program is current; without it, only the active
+        // settings that the A/B switch chose may differ from the state.
+        if (! automated)
+        {
+            auto expected = programsOfTheState;
+            expected.activeChannel = ProgramsTestSupport::StoredPrograms::of (p).activeChannel;
+            ProgramsTestSupport::expectProgramsAre (p, expected);
+        }
+
+        p.setStateInformation (state.getData(), (int) state.getSize());
+        ProgramsTestSupport::expectProgramsAre (p, programsOfTheState);
+        ProgramsTestSupport::expectParametersFollowTheSelection (p);
+
+        // The filters' memory of what they played before dies away over the comparison's
+        // first half: some settings of the lowest bands need a good part of the default.
+        EXPECT_LT (differenceFromFresh (p, rate), settledTolerance);
+    }
 }

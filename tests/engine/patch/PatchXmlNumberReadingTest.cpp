@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -170,4 +172,64 @@ TEST (PatchXmlNumberReading, MegabytesOfDigitsAreReadExactlyInOnePass)
         EXPECT_EQ (bitsOf (PatchXml::numberFromText (c.text)), c.bits) << c.text.substring (0, 60);
 
     EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (5));
+}
+
+TEST (PatchXmlNumberReading, OnlyXmlWhiteSpaceIsSkippedInEveryLocale)
+{
+    // The C library's white space depends on the locale (and differs between the platforms):
+    // a patch must not. Space, tab, CR and LF are skipped; any other character in front makes
+    // no number, and around "true" no switch that is on.
+    struct Case
+    {
+        juce::juce_wchar character;
+        bool skipped;
+    };
+    const Case cases[] = {
+        { ' ', true },
+        { '\t', true },
+        { '\r', true },
+        { '\n', true },
+        { 0x0b, false },
+        { 0x0c, false },
+        { 0x85, false },
+        { 0xa0, false },
+        { 0x1680, false },
+        { 0x2000, false },
+        { 0x2003, false },
+        { 0x2028, false },
+        { 0x202f, false },
+        { 0x3000, false },
+        { 0xfeff, false },
+        { 'x', false },
+    };
+
+    const std::string previous = std::setlocale (LC_ALL, nullptr);
+    int localesRead = 0;
+
+    for (const auto* locale : { "C", "C.UTF-8", ".UTF-8" })
+    {
+        if (std::setlocale (LC_ALL, locale) == nullptr)
+            continue; // not on this platform
+        ++localesRead;
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (locale) + ", U+" + juce::String::toHexString ((int) c.character));
+            const auto in = juce::String::charToString (c.character);
+
+            EXPECT_EQ (PatchXml::numberFromText (in + "0.5"), c.skipped ? 0.5 : 0.0);
+            EXPECT_EQ (PatchXml::numberFromText (in + in + "-2e1"), c.skipped ? -20.0 : 0.0);
+            EXPECT_EQ (PatchXml::readInteger (in + "7"), c.skipped ? 7 : 0);
+            EXPECT_EQ (PatchXml::readInteger (in + in + "-12x"), c.skipped ? -12 : 0);
+            EXPECT_EQ (PatchXml::readLoadedValue (in + "true", 0, false), c.skipped ? 1.0f : 0.0f);
+            EXPECT_EQ (PatchXml::readLoadedValue ("true" + in, 0, false), c.skipped ? 1.0f : 0.0f);
+            EXPECT_EQ (PatchXml::readLoadedValue (in + "0.5", 30, false), c.skipped ? 0.5f / 30.0f : 0.0f);
+        }
+    }
+
+    std::setlocale (LC_ALL, previous.c_str());
+    EXPECT_GE (localesRead, 1);
+#if JUCE_LINUX
+    EXPECT_EQ (localesRead, 2) << "both the C and the C.UTF-8 locale";
+#endif
 }
