@@ -187,7 +187,7 @@ TEST_F (BadPresetFolders, LinkLoopsEndTheScan)
 TEST_F (BadPresetFolders, UnreadableFolderIsPassedOver)
 {
     if (runningAsRoot())
-        GTEST_SKIP() << "read rights do not bind root";
+        GTEST_SKIP() << "read rights do not bind root (editor.UnreadableFilesAsAnUnprivilegedUser runs this as nobody)";
 
     writeGoodPreset ("Open/Mine.mtxp", 0.4f);
     const auto closed = writeGoodPreset ("Closed/Hidden.mtxp", 0.6f).getParentDirectory();
