@@ -93,9 +93,17 @@ TEST_P (HostEditorMenuDismiss, TheClickThatClosesTheMenuChangesNothingBeneath)
     // The menu may close before the plug-in has read the press beside it (JUCE closes it when
     // the window manager moves the focus on that press), so a wrong effect could still come.
     // The plug-in reads its X events in order: once a later click has opened the menu again,
-    // every event of the click beside it has been handled.
-    ASSERT_TRUE (XdoTool::Script().click (onScreen (c.menuOpener)).waitForWindowNamed ("^menu$").wait (300).click (onScreen (c.harmless)).run (20000))
-        << "the menu did not open again after the click beside it (did that click close or move what opens it?)";
+    // every event of the click beside it has been handled. Opening it is only the sign, not
+    // what is checked, so it is tried again when the menu closed itself as it opened (as
+    // above).
+    bool reopened = false;
+    for (int attempt = 0; attempt < 3 && ! reopened; ++attempt)
+    {
+        ASSERT_NO_FATAL_FAILURE (waitUntilNoMenuShows());
+        reopened = XdoTool::Script().click (onScreen (c.menuOpener)).waitForWindowNamed ("^menu$").wait (300).click (onScreen (c.harmless)).run (8000);
+    }
+
+    ASSERT_TRUE (reopened) << "the menu did not open again after the click beside it (did that click close or move what opens it?)";
     ASSERT_NO_FATAL_FAILURE (waitUntilNoMenuShows());
 
     EXPECT_EQ (parameterValues(), valuesBefore) << "a parameter changed";
