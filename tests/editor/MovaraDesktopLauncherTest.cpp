@@ -131,10 +131,11 @@ TEST_F (DesktopLauncher, AViewerThatStaysOpenDoesNotHoldUpTheMessageThread)
 {
     // Like xdg-open running a viewer in the foreground and giving up when it is closed: the
     // viewer stays open until the test closes it (or 20 s have passed, so that a launcher that
-    // waits for it still comes back), and writes its log line only then.
+    // waits for it still comes back), and writes its log line only then. PATH holds the stand-in
+    // openers alone: the script names its programs in full or uses the shell's own.
     const auto closeViewer = folder.getChildFile ("close-viewer");
     addOpener ("xdg-open", 4,
-               "for i in $(seq 1 1000); do [ -e '" + closeViewer.getFullPathName() + "' ] && break; sleep 0.02; done");
+               "i=0; while [ $i -lt 1000 ] && [ ! -e '" + closeViewer.getFullPathName() + "' ]; do /bin/sleep 0.02; i=$((i + 1)); done");
 
     bool failed = false;
     MovaraDesktopLauncher::openFile (folder, [&failed] { failed = true; });
