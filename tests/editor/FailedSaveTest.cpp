@@ -47,6 +47,15 @@ protected:
         EXPECT_EQ (presetLabel(), name + "*");
     }
 
+    // Presses OK on an overwrite prompt and waits until the press has been handled: JUCE posts
+    // the click, and the prompt closes once the save has been tried (with its alert, if any,
+    // already shown). A busy machine may take a while to get to the posted click.
+    void pressOkOn (juce::Component& prompt)
+    {
+        directChild<juce::Button> (prompt, "OK")->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&prompt] { return ! prompt.isVisible(); }, 20000)) << "the press on OK was never handled";
+    }
+
     juce::File current;
     juce::MemoryBlock currentBytes;
 };
@@ -84,8 +93,7 @@ TEST_F (FailedSave, TheCurrentPresetTurnedIntoAFolderBeforeSavePresetIsConfirmed
     current.createDirectory();
     current = moved;
 
-    directChild<juce::Button> (prompt, "OK")->triggerClick();
-    pump (60);
+    ASSERT_NO_FATAL_FAILURE (pressOkOn (prompt));
 
     expectShownAsFailed ("Current");
     EXPECT_FALSE (prompt.isVisible());
@@ -107,8 +115,7 @@ TEST_F (FailedSave, ThePresetFolderReplacedByAFileUnderTheSaveBrowsersPrompt)
     keys.replaceWithText ("not a folder");
     const auto keysBytes = bytesOf (keys);
 
-    directChild<juce::Button> (browserPrompt(), "OK")->triggerClick();
-    pump (60);
+    ASSERT_NO_FATAL_FAILURE (pressOkOn (browserPrompt()));
 
     expectShownAsFailed ("Soft");
     EXPECT_FALSE (browserPrompt().isVisible());
@@ -170,8 +177,7 @@ TEST_F (FailedSave, ASuccessfulSaveShowsNoAlert)
     tick();
 
     editor->optionMenuItemSelected (1);
-    directChild<juce::Button> (child ("overwritePresetComponent_"), "OK")->triggerClick();
-    pump (60);
+    ASSERT_NO_FATAL_FAILURE (pressOkOn (child ("overwritePresetComponent_")));
 
     EXPECT_FALSE (alert().isVisible());
     EXPECT_EQ (presetLabel(), juce::String ("Current"));

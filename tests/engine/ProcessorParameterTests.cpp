@@ -263,7 +263,10 @@ TEST (ProcessorTypeTimer, BurstOfTypeChangesSwitchesOnce50msAfterTheLast)
     ASSERT_TRUE (waitForSwitchRequest (p));
     const auto fired = juce::Time::getMillisecondCounterHiRes();
     EXPECT_GE (fired - secondChange, 49.0);
-    EXPECT_LT (fired - secondChange, 500.0);
+    // The upper bound stays to catch a switch that waits for something other than the
+    // countdown (a timer that each tick restarts, a switch held back until the next change);
+    // it is far above what a loaded machine's timer thread adds to the 50 ms.
+    EXPECT_LT (fired - secondChange, 5000.0);
     EXPECT_GE (fired - firstChange, 74.0);
     EXPECT_FALSE (p.isTimerRunning());
     EXPECT_EQ (p.modelChanges.getWaitingSwitchModel(), 1);

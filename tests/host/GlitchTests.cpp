@@ -3,6 +3,7 @@
 // signal does before and after the change.
 
 #include "ValidationHostSupport.h"
+#include "support/ConditionWait.h"
 
 #include <cmath>
 #include <functional>
@@ -60,7 +61,12 @@ public:
         instance->processBlock (buffer, midi);
         output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockLength);
         finite = finite && allFinite (buffer, 2);
+        lastPeak = buffer.getMagnitude (0, 0, blockLength);
     }
+
+    // The largest sample of the last block: a steady sine's varies by well under 1 % from block
+    // to block, the sampled peak of the same wave.
+    float lastBlockPeak() const { return lastPeak; }
 
     size_t mark() const { return output.size(); }
 
@@ -79,6 +85,7 @@ private:
     std::unique_ptr<juce::AudioPluginInstance> instance;
     std::vector<float> output;
     double phase = 0.0;
+    float lastPeak = 0.0f;
 };
 
 struct SwitchCase
@@ -89,14 +96,25 @@ struct SwitchCase
     std::function<void (SineThroughPlugin&)> change;
 };
 
-// Long enough for the longest ramp (8192 samples) and for the type timer's 50 ms.
+// Long enough for the longest ramp (8192 samples).
 constexpr double settleSeconds = 0.4;
 constexpr double steadySeconds = 0.1;
 
-void deliverThenWaitForTypeTimer (SineThroughPlugin& plugin)
+// The voicing switch waits for the plug-in's 50 ms timer, which runs on the plug-in's own
+// thread, and is made with the next block after it fired. Blocks go on, each after a short
+// pause as between a host's blocks, until the level of the sine shows the switch: the set-up
+// of the case gives each voicing a level of its own at the sine's frequency.
+void deliverThenPlayUntilTheSwitch (SineThroughPlugin& plugin)
 {
+    const auto steadyPeak = plugin.lastBlockPeak();
     plugin.processBlock(); // the host hands the change over with the next block
-    pumpMessages (150);
+    const auto switched = ConditionWait::until ([&plugin, steadyPeak] {
+        pumpMessages (1);
+        plugin.processBlock();
+        return std::abs (plugin.lastBlockPeak() - steadyPeak) > 0.02f * steadyPeak;
+    },
+                                                std::chrono::seconds (20));
+    EXPECT_TRUE (switched) << "the voicing switch never reached the output";
 }
 
 const std::vector<SwitchCase> switchCases {
@@ -112,10 +130,10 @@ const std::vector<SwitchCase> switchCases {
       [] (SineThroughPlugin& p) { p.set ("freqLevel3", 0.9f); p.set ("freqLevel5", 0.1f); p.set ("freqLevel4", 0.8f); },
       [] (SineThroughPlugin& p) {
           p.set ("equalizerType", 0.5f);
-          deliverThenWaitForTypeTimer (p);
+          deliverThenPlayUntilTheSwitch (p);
           p.processSeconds (settleSeconds);
           p.set ("equalizerType", 1.0f);
-          deliverThenWaitForTypeTimer (p);
+          deliverThenPlayUntilTheSwitch (p);
           p.processSeconds (settleSeconds);
       } },
     { "band 0 to 1",

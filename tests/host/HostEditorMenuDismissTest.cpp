@@ -2,6 +2,7 @@
 // the pointer must not move, even though the press lands on the plug-in's window.
 #include "HostedEditorFixture.h"
 #include "support/ImageComparison.h"
+#include "support/SpawnedProgram.h"
 
 namespace
 {
@@ -13,6 +14,9 @@ struct MenuDismissCase
     // Where the click that opens the menu goes, and where the click that closes it goes.
     juce::Point<int> menuOpener;
     juce::Point<int> dismissAt;
+    // A spot where a click does nothing, even one that got past the menu: it closes the menu
+    // opened again to show that the plug-in has handled every event before it.
+    juce::Point<int> harmless;
     // A part of the window left out of the comparison: the file-name box's caret blinks.
     juce::Rectangle<int> blinking;
 };
@@ -28,6 +32,7 @@ const juce::Point<int> footswitch { 265, 405 };
 // path; the arrow opens a menu) and CANCEL.
 const juce::Point<int> folderBox { 240, 74 };
 const juce::Point<int> cancelButton { 245, 411 };
+const juce::Point<int> browserTitle { 150, 18 };
 const juce::Rectangle<int> fileNameBox { 70, 308, 234, 22 };
 
 std::ostream& operator<< (std::ostream& out, const MenuDismissCase& c)
@@ -38,6 +43,22 @@ std::ostream& operator<< (std::ostream& out, const MenuDismissCase& c)
 class HostEditorMenuDismiss : public HostedEditorFixture,
                               public ::testing::WithParamInterface<MenuDismissCase>
 {
+protected:
+    // No popup menu of the plug-in shows. A search that a window closing under it stopped with
+    // an X error reads as none found, so none must be found twice in a row.
+    static bool noMenuShows()
+    {
+        const auto found = [] {
+            return SpawnedProgram::run ({ "/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^menu$" }, 5000) == 0;
+        };
+
+        return ! found() && (juce::Thread::sleep (100), ! found());
+    }
+
+    static void waitUntilNoMenuShows()
+    {
+        ASSERT_TRUE (MessagePumping::pumpUntil (noMenuShows, 20000)) << "a menu stayed open";
+    }
 };
 } // namespace
 
@@ -67,18 +88,40 @@ TEST_P (HostEditorMenuDismiss, TheClickThatClosesTheMenuChangesNothingBeneath)
         played = XdoTool::Script().click (onScreen (c.menuOpener)).waitForWindowNamed ("^menu$").wait (300).click (onScreen (c.dismissAt)).run (8000);
 
     ASSERT_TRUE (played) << "the menu did not show";
-    MessagePumping::pump (800);
+    ASSERT_NO_FATAL_FAILURE (waitUntilNoMenuShows());
+
+    // The menu may close before the plug-in has read the press beside it (JUCE closes it when
+    // the window manager moves the focus on that press), so a wrong effect could still come.
+    // The plug-in reads its X events in order: once a later click has opened the menu again,
+    // every event of the click beside it has been handled. Opening it is only the sign, not
+    // what is checked, so it is tried again when the menu closed itself as it opened (as
+    // above).
+    bool reopened = false;
+    for (int attempt = 0; attempt < 3 && ! reopened; ++attempt)
+    {
+        ASSERT_NO_FATAL_FAILURE (waitUntilNoMenuShows());
+        reopened = XdoTool::Script().click (onScreen (c.menuOpener)).waitForWindowNamed ("^menu$").wait (300).click (onScreen (c.harmless)).run (8000);
+    }
+
+    ASSERT_TRUE (reopened) << "the menu did not open again after the click beside it (did that click close or move what opens it?)";
+    ASSERT_NO_FATAL_FAILURE (waitUntilNoMenuShows());
 
     EXPECT_EQ (parameterValues(), valuesBefore) << "a parameter changed";
-    auto after = capture();
-    after.clear (c.blinking);
-    EXPECT_TRUE (ImageComparison::samePixels (after, picture)) << "the editor looks different (a control moved or a panel opened or closed)";
+
+    // The plug-in repaints what the menus covered in its own time.
+    juce::Image after;
+    const auto looksAsBefore = [&] {
+        after = capture();
+        after.clear (c.blinking);
+        return ImageComparison::samePixels (after, picture);
+    };
+    EXPECT_TRUE (MessagePumping::pumpUntil (looksAsBefore, 10000)) << "the editor looks different (a control moved or a panel opened or closed)";
 }
 
 INSTANTIATE_TEST_SUITE_P (HostEditorMenus, HostEditorMenuDismiss,
-                          ::testing::Values (MenuDismissCase { "FileMenuOverFader", false, fileButton, band1FaderLow, {} },
-                                             MenuDismissCase { "FileMenuOverFootswitch", false, fileButton, footswitch, {} },
-                                             MenuDismissCase { "PresetMenuOverFader", false, presetName, band1FaderLow, {} },
-                                             MenuDismissCase { "PresetMenuOverFootswitch", false, presetName, footswitch, {} },
-                                             MenuDismissCase { "FolderMenuOverCancel", true, folderBox, cancelButton, fileNameBox }),
+                          ::testing::Values (MenuDismissCase { "FileMenuOverFader", false, fileButton, band1FaderLow, bareSpot, {} },
+                                             MenuDismissCase { "FileMenuOverFootswitch", false, fileButton, footswitch, bareSpot, {} },
+                                             MenuDismissCase { "PresetMenuOverFader", false, presetName, band1FaderLow, bareSpot, {} },
+                                             MenuDismissCase { "PresetMenuOverFootswitch", false, presetName, footswitch, bareSpot, {} },
+                                             MenuDismissCase { "FolderMenuOverCancel", true, folderBox, cancelButton, browserTitle, fileNameBox }),
                           [] (const auto& info) { return std::string (info.param.name); });

@@ -3,6 +3,7 @@
 // with the audio blocks on a separate audio thread. Counts the allocations that thread makes
 // inside processBlock, and the threads that appear meanwhile.
 #include "ValidationHostSupport.h"
+#include "support/ConditionWait.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -119,25 +120,30 @@ std::string threadsMissingFrom (const std::map<std::string, std::string>& before
     return added;
 }
 
-void waitForThreadNamed (const std::string& name, int timeoutMs)
+bool hasThreadNamed (const std::string& name)
 {
-    const auto hasIt = [&name] {
-        for (const auto& [id, threadName] : runningThreads())
-            if (threadName == name)
-                return true;
-        return false;
-    };
-
-    for (int waited = 0; waited < timeoutMs && ! hasIt(); waited += 20)
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    for (const auto& [id, threadName] : runningThreads())
+        if (threadName == name)
+            return true;
+    return false;
 }
+
+// Every block plays the same input, so once the filters have settled each block's output
+// equals the one before, to rounding; a voicing switch (the incoming model starts from rest
+// and is faded in) moves it far more.
+constexpr float settledChange = 1.0e-6f;
+constexpr float switchChange = 1.0e-4f;
 
 // What the audio thread measured, read by the test's thread after joining it.
 struct Measurements
 {
     int bandChangeBlock = 0;
     int typeChangeBlock[3] {};
+    // The most that any block from the one after the change up to the one carrying out the
+    // switch allocated; the switch is seen as the output moving.
     int switchBlock[3] {};
+    bool switched[3] {};
+    bool settled = true;
     std::string threadsStarted;
 };
 
@@ -156,8 +162,9 @@ public:
         for (int i = 0; i < 8; ++i)
             processBlock();
 
+        // Band 3 ends at full boost, where the voicings differ most, so that each switch shows.
         Measurements result;
-        for (const auto value : { 0.8f, 0.3f, 0.6f })
+        for (const auto value : { 0.8f, 0.3f, 1.0f })
         {
             bandParameter.setValue (value);
             result.bandChangeBlock = juce::jmax (result.bandChangeBlock, countedBlock());
@@ -166,31 +173,41 @@ public:
         // The plug-in's message loop starts JUCE's timer thread soon after the timer is readied;
         // the host's, on the test's thread, runs no loop while this script runs. Without the
         // readying there is none until the first type change, which the comparison below shows.
-        waitForThreadNamed ("JUCE Timer", 3000);
+        ConditionWait::until ([] { return hasThreadNamed ("JUCE Timer"); }, std::chrono::seconds (10), std::chrono::milliseconds (20));
         const auto threadsBefore = runningThreads();
 
         int slot = 0;
         for (const auto value : { 0.5f, 1.0f, 0.0f }) // Bass, Wide, Guitar
         {
+            result.settled = result.settled && settle();
             typeParameter.setValue (value);
             result.typeChangeBlock[slot] = countedBlock();
 
-            // The switch waits for the plug-in's 50 ms timer, then runs at the next block.
-            std::this_thread::sleep_for (std::chrono::milliseconds (150));
-            result.switchBlock[slot] = countedBlock();
-            for (int i = 0; i < 4; ++i)
-                processBlock();
+            // The switch waits for the plug-in's 50 ms timer, then runs at the next block: blocks
+            // go on, as a host's do, until the output shows it.
+            auto& most = result.switchBlock[slot];
+            result.switched[slot] = ConditionWait::until ([this, &most] {
+                most = juce::jmax (most, countedBlock());
+                return lastChange >= switchChange;
+            },
+                                                          std::chrono::seconds (20));
             ++slot;
         }
 
-        // A thread the changes had started is running by now.
-        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        // The switches were made once the plug-in's timer had fired on its thread: a thread that
+        // the changes started is running by now.
         result.threadsStarted = threadsMissingFrom (threadsBefore, runningThreads());
         return result;
     }
 
 private:
     void processBlock()
+    {
+        playBlock();
+        compareWithPrevious();
+    }
+
+    void playBlock()
     {
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             for (int i = 0; i < blockLength; ++i)
@@ -200,12 +217,35 @@ private:
         plugin.processBlock (buffer, midi);
     }
 
+    void compareWithPrevious()
+    {
+        lastChange = 0.0f;
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < blockLength; ++i)
+                lastChange = juce::jmax (lastChange, std::abs (buffer.getSample (ch, i) - previous.getSample (ch, i)));
+        previous.makeCopyOf (buffer, true);
+    }
+
+    // Plays blocks until the output stands still (the last switch's fade and the filters' ring
+    // are over), so that the next switch shows; false when it never does.
+    bool settle()
+    {
+        for (int i = 0; i < 4000; ++i)
+        {
+            processBlock();
+            if (lastChange < settledChange)
+                return true;
+        }
+        return false;
+    }
+
     int countedBlock()
     {
         allocationCount = 0;
         allocationCountArmed = true;
-        processBlock();
+        playBlock();
         allocationCountArmed = false;
+        compareWithPrevious();
         return allocationCount;
     }
 
@@ -213,6 +253,8 @@ private:
     juce::AudioProcessorParameter& typeParameter;
     juce::AudioProcessorParameter& bandParameter;
     juce::AudioBuffer<float> buffer { 2, blockLength };
+    juce::AudioBuffer<float> previous { 2, blockLength };
+    float lastChange = 0.0f;
     juce::MidiBuffer midi;
 };
 } // namespace
@@ -235,6 +277,9 @@ TEST (HostRealtime, TypeAutomationWithTheBlockAllocatesNoMoreThanABandChangeAndS
     std::thread audioThread ([&] { measured = script.run(); });
     audioThread.join();
 
+    ASSERT_TRUE (measured.settled) << "the output never settled between the switches";
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE (measured.switched[i]) << "type change " << i + 1 << " never reached the audio";
     EXPECT_EQ (measured.threadsStarted, "") << "threads started while type automation was processed";
 
 #if PONDREL_COUNT_ALLOCATIONS

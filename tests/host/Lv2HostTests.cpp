@@ -110,10 +110,13 @@ juce::String firstDifference (const juce::AudioBuffer<float>& a, const juce::Aud
 class Lv2Host : public HostedPluginFixture
 {
 protected:
-    // Lets the plug-ins' timers run, as a host's message loop would between blocks: a voicing
-    // change waits for the plug-in's 50 ms timer. Both instances get the same pause after the
-    // same block, so the switch lands on the same block in both.
-    static void letTimersRun() { MessagePumping::pump (300); }
+    // A voicing change waits in each plug-in for its 50 ms timer, which runs on the plug-in's
+    // own message thread, and the switch is made with the first block after the timer fired.
+    // Both instances must switch on the same block, and nothing a host can see tells that a
+    // timer has fired short of playing that block: so the next block waits until the countdown
+    // has long run out, twenty times its length, far above what a loaded machine adds to it.
+    // Band, level and on/off changes travel with the block itself and need no pause.
+    static void letTheVoicingTimersFire() { MessagePumping::pump (1000); }
 
     static void processSilence (juce::AudioPluginInstance& instance, int blocks)
     {
@@ -163,7 +166,7 @@ TEST_P (Lv2AgainstVst3, OutputIsBitIdentical)
 
     for (int block = 0; block < numBlocks; ++block)
     {
-        bool changed = false;
+        bool voicingChanged = false;
         for (const auto& change : scenario.changes)
         {
             if (change.beforeBlock != block)
@@ -174,15 +177,15 @@ TEST_P (Lv2AgainstVst3, OutputIsBitIdentical)
             ASSERT_TRUE (vst3Parameter != nullptr && lv2Parameter != nullptr);
             vst3Parameter->setValueNotifyingHost (change.value);
             lv2Parameter->setValueNotifyingHost (change.value);
-            changed = true;
+            voicingChanged = voicingChanged || juce::String (change.id) == "Ptx8_000010";
         }
 
         fillInput (input, block * samplesPerBlock, sampleRate);
         const auto difference = playThroughBoth (*plugin, *lv2, input, vst3Buffer, lv2Buffer, differsFromInput);
         ASSERT_TRUE (difference.isEmpty()) << "block " << block << ", " << difference;
 
-        if (changed)
-            letTimersRun();
+        if (voicingChanged)
+            letTheVoicingTimersFire();
     }
 
     // Identical, and not because neither host passed the settings on.
@@ -247,7 +250,7 @@ TEST_F (Lv2Host, StateRestoresIntoANewInstance)
 
     // Silence while the voicing switch and the ramps run out, so that no filter holds any sound.
     processSilence (*original, 1);
-    letTimersRun();
+    letTheVoicingTimersFire();
     processSilence (*original, 20);
 
     juce::MemoryBlock saved;
@@ -259,7 +262,7 @@ TEST_F (Lv2Host, StateRestoresIntoANewInstance)
     restored->prepareToPlay (sampleRate, blockSize);
     restored->setStateInformation (saved.getData(), (int) saved.getSize());
     processSilence (*restored, 1);
-    letTimersRun();
+    letTheVoicingTimersFire();
     processSilence (*restored, 20);
 
     // The host reads the restored values from the plug-in...

@@ -3,6 +3,7 @@
 // message thread saves, restores and copies states. Runs for PONDREL_SOAK_SECONDS (default 120).
 
 #include "ValidationHostSupport.h"
+#include "support/MessagePumping.h"
 
 #include <atomic>
 #include <chrono>
@@ -90,6 +91,23 @@ void waitForBlocks (SoakInstance& instance, uint64_t count)
         pumpMessages (2);
 }
 
+// Ticks of a 60 Hz timer on this, the host's, message thread: JUCE's host flushes its
+// edit-controller queue from a timer of the same rate on the same thread, so once this one has
+// ticked n times, that one has had n turns too, however late a loaded machine ran them.
+class HostTimerTicks : private juce::Timer
+{
+public:
+    HostTimerTicks() { startTimerHz (60); }
+    ~HostTimerTicks() override { stopTimer(); }
+
+    int count() const { return ticks; }
+
+private:
+    void timerCallback() override { ++ticks; }
+
+    int ticks = 0;
+};
+
 struct StateChecks
 {
     int made = 0;
@@ -116,9 +134,13 @@ void checkStateCopy (SoakInstance& from, SoakInstance& to, StateChecks& checks)
     // Changes already made reach the plug-in late: with the next blocks, and through the host's
     // edit-controller queue, which JUCE's host flushes at 60 Hz on the message thread, and the
     // plug-in's own reports of a program change, which its layer sends from a timer and the
-    // host then echoes back. Under a sanitizer on a loaded machine all of these run late:
-    // give them many periods.
-    pumpMessages (300);
+    // host then echoes back. Under a sanitizer on a loaded machine all of these run late: the
+    // wait is for many turns of the host's flush (not for a time, which a loaded machine may
+    // spend without running this thread at all), then for blocks.
+    {
+        const HostTimerTicks ticks;
+        EXPECT_TRUE (MessagePumping::pumpUntil ([&ticks] { return ticks.count() >= 20; }, 60000)) << "the host's timers stood still";
+    }
     waitForBlocks (from, 4);
     waitForBlocks (to, 4);
 

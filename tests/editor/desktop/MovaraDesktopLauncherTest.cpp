@@ -129,16 +129,21 @@ TEST_F (DesktopLauncher, TheTargetReachesTheOpenerAsOneArgumentNeverAsShellCode)
 
 TEST_F (DesktopLauncher, AViewerThatStaysOpenDoesNotHoldUpTheMessageThread)
 {
-    // Like xdg-open running a viewer in the foreground and giving up when it is closed.
-    addOpener ("xdg-open", 4, "/bin/sleep 1");
+    // Like xdg-open running a viewer in the foreground and giving up when it is closed: the
+    // viewer stays open until the test closes it (or 20 s have passed, so that a launcher that
+    // waits for it still comes back), and writes its log line only then. PATH holds the stand-in
+    // openers alone: the script names its programs in full or uses the shell's own.
+    const auto closeViewer = folder.getChildFile ("close-viewer");
+    addOpener ("xdg-open", 4,
+               "i=0; while [ $i -lt 1000 ] && [ ! -e '" + closeViewer.getFullPathName() + "' ]; do /bin/sleep 0.02; i=$((i + 1)); done");
 
     bool failed = false;
-    const auto before = juce::Time::getMillisecondCounterHiRes();
     MovaraDesktopLauncher::openFile (folder, [&failed] { failed = true; });
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 500.0);
+    EXPECT_TRUE (log.loadFileAsString().isEmpty()) << "the launcher came back only once the viewer had closed";
     EXPECT_FALSE (failed);
 
-    EXPECT_TRUE (MessagePumping::pumpUntil ([&failed] { return failed; }, 5000));
+    ASSERT_TRUE (closeViewer.create());
+    EXPECT_TRUE (MessagePumping::pumpUntil ([&failed] { return failed; }, 30000));
     EXPECT_EQ (opened(), juce::StringArray (folder.getFullPathName()));
     EXPECT_EQ (zombieChildren(), 0);
 }

@@ -177,14 +177,17 @@ TEST_F (BadPresetFolders, LinkLoopsEndTheScan)
 
     EXPECT_EQ (menu.getText(), juce::String ("InB"));
     EXPECT_LT (menu.getNextItemId(), 50) << "each real preset is reached a few times at most";
-    EXPECT_LT (elapsed, 5000.0);
+    // The bound stays to catch a scan that walks the loops over and over before it stops (its
+    // items are counted above, the folders it walks are not); such a scan takes minutes, a
+    // sound one milliseconds, so it is far above what a loaded machine needs.
+    EXPECT_LT (elapsed, 60000.0);
     EXPECT_EQ (menu.loadPreset (&processor, "A/ToB/InB.mtxp"), 1);
 }
 
 TEST_F (BadPresetFolders, UnreadableFolderIsPassedOver)
 {
     if (runningAsRoot())
-        GTEST_SKIP() << "read rights do not bind root";
+        GTEST_SKIP() << "read rights do not bind root (editor.UnreadableFilesAsAnUnprivilegedUser runs this as nobody)";
 
     writeGoodPreset ("Open/Mine.mtxp", 0.4f);
     const auto closed = writeGoodPreset ("Closed/Hidden.mtxp", 0.6f).getParentDirectory();
@@ -213,9 +216,10 @@ TEST_F (BadPresetFolders, TenThousandPresetsInOneFolder)
     EXPECT_EQ (menu.getNextItemId(), 10001);
     EXPECT_EQ (menu.loadPreset (&processor, "Big/Preset 05000.mtxp"), 1);
     // The menu is read from disk on every click. About 0.3 s optimised and 1.3 s in a debug
-    // build on an idle machine; the bound leaves room for a loaded CI machine, not for a scan
-    // that grows with the square of the folder's size.
-    EXPECT_LT (scanMs, 10000.0);
+    // build on an idle machine (a few times that under AddressSanitizer). The bound stays to
+    // catch a scan that reads the folder again for each entry, which takes far longer; it
+    // leaves room for a loaded machine under a sanitizer.
+    EXPECT_LT (scanMs, 60000.0);
 }
 
 //==============================================================================

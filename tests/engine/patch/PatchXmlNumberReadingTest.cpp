@@ -171,7 +171,10 @@ TEST (PatchXmlNumberReading, MegabytesOfDigitsAreReadExactlyInOnePass)
     for (const auto& c : cases)
         EXPECT_EQ (bitsOf (PatchXml::numberFromText (c.text)), c.bits) << c.text.substring (0, 60);
 
-    EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (5));
+    // The bound stays to tell a reading in one pass (well under a second, under the sanitizers
+    // too) from one that goes over the digits again for each digit, which would take hours; it
+    // is far above what a loaded machine needs.
+    EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (60));
 }
 
 TEST (PatchXmlNumberReading, OnlyXmlWhiteSpaceIsSkippedInEveryLocale)

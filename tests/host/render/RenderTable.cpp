@@ -76,12 +76,24 @@ std::vector<Case> allCases()
 constexpr int numChannels = 2;
 constexpr int numBlocks = 48;
 
-// Long enough for JUCE's 60 Hz parameter sync and the plug-in's 50 ms voicing timer to have run:
-// the timer only fires while the message loop runs, so pausing between blocks at fixed points
-// keeps the output the same on every run and every platform.
-void letTimersFire()
+// Pauses between blocks at fixed points, so that the output is the same on every run and every
+// platform. These are pauses, not waits for a condition: what they wait for happens inside the
+// plug-in and shows only in the blocks that follow, which must already be the ones compared.
+// After a parameter change, JUCE's host passes the value to the plug-in's controller with its
+// 60 Hz timer, which runs while this loop does: 500 ms is thirty of its periods.
+constexpr int pauseForTheHostsSync = 500;
+// A voicing change also waits for the plug-in's 50 ms timer, on the plug-in's own thread (under
+// Wine, a slower one), and is made with the first block after it fired: twenty times its delay.
+constexpr int pauseForTheVoicingTimer = 1000;
+
+void letTimersFire (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+bool changesTheVoicing (const Setting& setting)
+{
+    return juce::String (setting.parameter) == "equalizerType";
 }
 
 // The same seeded noise for every build: juce::Random is integer arithmetic.
@@ -139,13 +151,13 @@ public:
     }
 
     // Hands what was set to the plug-in (a silent block carries it) and lets its timers run.
-    void deliverAndSettle()
+    void deliverAndSettle (bool voicingChanged)
     {
         juce::AudioBuffer<float> silence (numChannels, renderCase.blockSize);
         silence.clear();
         juce::MidiBuffer midi;
         plugin->processBlock (silence, midi);
-        letTimersFire();
+        letTimersFire (voicingChanged ? pauseForTheVoicingTimer : pauseForTheHostsSync);
     }
 
     void restore (const juce::MemoryBlock& state)
@@ -166,13 +178,14 @@ public:
         juce::MidiBuffer midi;
         for (int block = 0; block < numBlocks; ++block)
         {
-            bool changed = false;
+            bool changed = false, voicingChanged = false;
             for (const auto& change : automation)
             {
                 if (change.block == block)
                 {
                     set (change.setting);
                     changed = true;
+                    voicingChanged = voicingChanged || changesTheVoicing (change.setting);
                 }
             }
 
@@ -180,7 +193,7 @@ public:
             plugin->processBlock (view, midi);
 
             if (changed)
-                letTimersFire();
+                letTimersFire (voicingChanged ? pauseForTheVoicingTimer : pauseForTheHostsSync);
         }
 
         return input;
@@ -253,9 +266,13 @@ juce::String renderAll (const juce::File& bundle, const juce::File& folder)
         if (! renderer.isReady())
             return c.fileName ("") + ": " + renderer.error;
 
+        bool voicingChanged = false;
         for (const auto& setting : c.settings.before)
+        {
             renderer.set (setting);
-        renderer.deliverAndSettle();
+            voicingChanged = voicingChanged || changesTheVoicing (setting);
+        }
+        renderer.deliverAndSettle (voicingChanged);
 
         juce::AudioBuffer<float> output;
         const auto input = renderer.play (c.settings.during, output);
@@ -292,8 +309,10 @@ juce::String restoreAll (const juce::File& bundle, const juce::File& stateFolder
         if (! renderer.isReady())
             return c.fileName ("") + ": " + renderer.error;
 
+        // A restored state switches the voicing at once (a bulk change); the host reads the
+        // values back with its sync.
         renderer.restore (state);
-        renderer.deliverAndSettle();
+        renderer.deliverAndSettle (false);
 
         juce::AudioBuffer<float> output;
         const auto input = renderer.play ({}, output);
