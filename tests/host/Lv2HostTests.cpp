@@ -227,8 +227,8 @@ TEST_F (Lv2Host, FindsTheTenParametersByIdWithTheirNamesAndStartingValues)
         EXPECT_NEAR (parameter->getValue(), expected.defaultValue, 1e-6f) << expected.name;
     }
 
-    // JUCE's host labels choices only from port properties, which a parameter may not carry;
-    // it still sees the voicing as three steps and the switch as a toggle.
+    // The voicing is three steps and the switch a toggle (Lv2ChoiceLabelsTest checks the
+    // voicing's labels).
     auto* voicing = lv2ParameterById (*lv2, "Ptx8_000010");
     ASSERT_NE (voicing, nullptr);
     EXPECT_TRUE (voicing->isDiscrete());
