@@ -72,8 +72,8 @@ protected:
 
         if (! IsSkipped() && ! HasFatalFailure())
         {
-            focusAnotherWindow();
-            openSaveBrowser();
+            ASSERT_NO_FATAL_FAILURE (focusAnotherWindow());
+            ASSERT_NO_FATAL_FAILURE (openSaveBrowser());
         }
     }
 
