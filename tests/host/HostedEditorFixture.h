@@ -106,9 +106,13 @@ protected:
     // machine's window manager can take seconds to act on the click, hence the long wait.
     void focusAnotherWindow()
     {
+        const auto windowOf = [] (juce::Component& c) { return (HostEditorX11::WindowId) c.getPeer()->getNativeHandle(); };
+        HostEditorX11::FocusRecorder focus ({ { pluginWindow, "plug-in" }, { windowOf (*window), "host" }, { windowOf (*otherWindow), "other window" } });
         play (XdoTool::Script().click (inOtherWindow()), 0);
         ASSERT_TRUE (WaitFor::condition ([this] { return ! HostEditorX11::hasKeyboardFocus (pluginWindow); },
-                                         "the plug-in's window to lose the keyboard focus to a click on another window", 30000));
+                                         "the plug-in's window to lose the keyboard focus to a click on another window", 30000))
+            << "X focus changes:\n"
+            << focus.events();
     }
 
     // The plug-in's own parameter values as the host sees them, in the host's order.
