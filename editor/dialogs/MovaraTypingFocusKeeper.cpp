@@ -40,6 +40,7 @@ void MovaraTypingFocusKeeper::mouseDown (const juce::MouseEvent& event)
     }
 
     box_ = box;
+    focusSeenSinceClick_ = false;
     watchUntil_ = juce::Time::getMillisecondCounter() + (juce::uint32) watchMs;
     startTimer (checkIntervalMs);
 }
@@ -49,6 +50,14 @@ void MovaraTypingFocusKeeper::mouseUp (const juce::MouseEvent&)
     // A host may act on the release rather than on the press.
     if (box_ != nullptr && isTimerRunning())
         watchUntil_ = juce::Time::getMillisecondCounter() + (juce::uint32) watchMs;
+}
+
+void MovaraTypingFocusKeeper::mouseExit (const juce::MouseEvent& event)
+{
+    // The pointer on its way to another window: a focus lost after this is the user's choice,
+    // even when the pointer is back over this window by the time the loss is seen.
+    if (! window_.getScreenBounds().contains (event.getScreenPosition()))
+        stopWatching();
 }
 
 void MovaraTypingFocusKeeper::globalFocusChanged (juce::Component*)
@@ -78,8 +87,10 @@ void MovaraTypingFocusKeeper::checkFocus()
 {
     auto* peer = window_.getPeer();
 
+    // Each look also asks where the pointer is: once it was seen outside the window, the watch
+    // ends, so that a late look never takes back a focus that the user gave another window.
     if (box_ == nullptr || peer == nullptr || ! box_->isShowing() || box_->isCurrentlyBlockedByAnotherModalComponent()
-        || juce::Time::getMillisecondCounter() > watchUntil_)
+        || juce::Time::getMillisecondCounter() > watchUntil_ || ! pointerIsOverWindow())
     {
         stopWatching();
         return;
@@ -88,14 +99,20 @@ void MovaraTypingFocusKeeper::checkFocus()
     // The X server's own answer: JUCE's record of the focus lags behind its event queue, and
     // misses a focus that left before JUCE read the event that brought it.
     if (peer->isFocused())
+    {
+        // A loaded window manager can hand the window the focus from the click long after the
+        // release: the host's taking it back follows that moment, so the watch runs from there.
+        if (! focusSeenSinceClick_)
+        {
+            focusSeenSinceClick_ = true;
+            watchUntil_ = juce::Time::getMillisecondCounter() + (juce::uint32) watchMs;
+        }
+
         return;
+    }
 
     auto* box = box_.getComponent();
     stopWatching();
-
-    if (! pointerIsOverWindow())
-        return;
-
     peer->grabFocus();
     box->grabKeyboardFocus();
 }

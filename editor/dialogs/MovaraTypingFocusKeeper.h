@@ -9,8 +9,8 @@
 // the box or taken as the host's shortcuts. So for a while after a click into a box that takes
 // keys, a window that finds itself without the X focus takes it back and gives it to the box:
 // once per click, so that a host that insists is never fought in a loop, and only while the
-// pointer is still over the window, so that a click into another window is the user's own
-// choice. A box behind an open panel is never given the focus.
+// pointer has stayed over the window since the click, so that a click into another window is the
+// user's own choice. A box behind an open panel is never given the focus.
 class MovaraTypingFocusKeeper : private juce::MouseListener,
                                 private juce::FocusChangeListener,
                                 private juce::Timer
@@ -21,12 +21,14 @@ public:
     explicit MovaraTypingFocusKeeper (juce::Component& window);
     ~MovaraTypingFocusKeeper() override;
 
-    // How long after a click's press, and after its release, a lost focus is taken back.
+    // How long after a click's press, after its release, and after the window first has the X
+    // focus from it, a lost focus is taken back.
     static constexpr int watchMs = 1500;
 
 private:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
     void globalFocusChanged (juce::Component*) override;
     void timerCallback() override;
 
@@ -38,6 +40,7 @@ private:
     juce::Component& window_;
     juce::Component::SafePointer<juce::TextEditor> box_;
     juce::uint32 watchUntil_ = 0;
+    bool focusSeenSinceClick_ = false;
 
     JUCE_DECLARE_NON_COPYABLE (MovaraTypingFocusKeeper)
 };

@@ -12,6 +12,7 @@ namespace
 // Places in the editor's window (the plug-in draws a fixed layout).
 // The save browser's "file:" box, its SAVE and NEW FOLDER buttons.
 const juce::Point<int> fileNameBox { 187, 319 };
+const juce::Rectangle<int> fileNameBoxArea { 70, 308, 234, 22 };
 const juce::Point<int> saveButton { 245, 361 };
 const juce::Point<int> newFolderButton { 82, 361 };
 // The new-folder dialog's name box and its OK button.
@@ -72,8 +73,8 @@ protected:
 
         if (! IsSkipped() && ! HasFatalFailure())
         {
-            focusAnotherWindow();
-            openSaveBrowser();
+            ASSERT_NO_FATAL_FAILURE (focusAnotherWindow());
+            ASSERT_NO_FATAL_FAILURE (openSaveBrowser());
         }
     }
 
@@ -84,7 +85,12 @@ protected:
     // back, so it cannot take the focus itself when it opens.
     void openNewFolderDialog()
     {
+        // The plug-in handles the click (its box shows the caret) before the click elsewhere: on
+        // a loaded machine it may read the press late, and the focus it then takes for the box
+        // would come after the other window's, and stay.
+        const auto boxBefore = picture (fileNameBoxArea);
         play (XdoTool::Script().click (onScreen (fileNameBox)), 0);
+        ASSERT_TRUE (waitForPictureChange (fileNameBoxArea, boxBefore, "the file box to show its caret after the click"));
         ASSERT_NO_FATAL_FAILURE (focusAnotherWindow());
         const auto before = picture (folderPrompt);
         play (XdoTool::Script().click (onScreen (newFolderButton), 0), 0);

@@ -103,21 +103,16 @@ protected:
     }
 
     // Clicks the other top-level window, which takes the X focus away from the plug-in. A busy
-    // machine's window manager can take its time, so a second click follows when the first
-    // did not move the focus.
+    // machine's window manager can take seconds to act on the click, hence the long wait.
     void focusAnotherWindow()
     {
-        const auto focusLeftThePlugin = [this] { return ! HostEditorX11::hasKeyboardFocus (pluginWindow); };
-
-        for (int attempt = 0; attempt < 2; ++attempt)
-        {
-            play (XdoTool::Script().click (inOtherWindow()), 100);
-
-            if (MessagePumping::pumpUntil (focusLeftThePlugin, 3000))
-                return;
-        }
-
-        FAIL() << "the plug-in's window kept the keyboard focus";
+        const auto windowOf = [] (juce::Component& c) { return (HostEditorX11::WindowId) c.getPeer()->getNativeHandle(); };
+        HostEditorX11::FocusRecorder focus ({ { pluginWindow, "plug-in" }, { windowOf (*window), "host" }, { windowOf (*otherWindow), "other window" } });
+        play (XdoTool::Script().click (inOtherWindow()), 0);
+        ASSERT_TRUE (WaitFor::condition ([this] { return ! HostEditorX11::hasKeyboardFocus (pluginWindow); },
+                                         "the plug-in's window to lose the keyboard focus to a click on another window", 30000))
+            << "X focus changes:\n"
+            << focus.events();
     }
 
     // The plug-in's own parameter values as the host sees them, in the host's order.
