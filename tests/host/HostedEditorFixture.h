@@ -76,18 +76,30 @@ protected:
         const juce::Point<int> saveAsItem { 40, 32 + 4 + 30 };
         const juce::Rectangle<int> fileNameBox { 70, 308, 234, 22 };
 
+        // Opening the browser is the set-up, not what these tests check: on a loaded machine a
+        // click on the menu item now and then closes the menu without choosing the item, so the
+        // gesture is made again, and every attempt that failed is named.
+        juce::StringArray failures;
+
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             const auto before = picture (fileNameBox);
 
-            if (XdoTool::Script().click (onScreen (fileButton)).waitForWindowNamed ("^menu$").wait (300).click (onScreen (saveAsItem)).run())
+            if (! XdoTool::Script().click (onScreen (fileButton)).waitForWindowNamed ("^menu$").wait (300).click (onScreen (saveAsItem)).run())
             {
-                ASSERT_TRUE (waitForPictureChange (fileNameBox, before, "the save browser's name box to show"));
-                return;
+                failures.add ("the click script failed");
+                continue;
             }
+
+            const auto shown = waitForPictureChange (fileNameBox, before, "the save browser's name box to show");
+
+            if (shown)
+                return;
+
+            failures.add (shown.message());
         }
 
-        FAIL() << "FILE > Save Preset As... did not open the save browser";
+        FAIL() << "FILE > Save Preset As... did not open the save browser: " << failures.joinIntoString ("; ");
     }
 
     // A part of the plug-in's window as the X server shows it.
