@@ -19,6 +19,13 @@ using MessagePumping::pumpUntil;
 
 using LauncherTestSupport::zombieChildren;
 
+// A child that the plug-in leaves unreaped stays a zombie for good; the test's own helpers
+// (xdotool) are reaped a moment after they exit, so one may still show right after a script.
+bool noZombieStays()
+{
+    return pumpUntil ([] { return zombieChildren() == 0; }, 10000);
+}
+
 // The user manual where the plug-in looks for it, in the machine-wide data folder: left alone
 // when it is installed, else a stand-in, removed afterwards with the folders that hold nothing
 // else. A stand-in left by a run that was killed is recognised by its text and removed too.
@@ -185,7 +192,7 @@ TEST_F (HostEditorLauncher, WithNothingToOpenThemTheMenuItemsShowTheAlertAndLeav
     for (auto item : itemsToTry())
     {
         EXPECT_TRUE (pickFromFileMenu (item, [this] { return alertIsShown(); })) << "no alert for the item at " << (int) item;
-        EXPECT_EQ (zombieChildren(), 0) << "item at " << (int) item;
+        EXPECT_TRUE (noZombieStays()) << "item at " << (int) item;
         closeAlert();
     }
 }
@@ -199,5 +206,5 @@ TEST_F (HostEditorLauncher, AnOpenerThatFindsNoViewerShowsTheAlert)
     EXPECT_TRUE (pickFromFileMenu (item, [this] { return alertIsShown(); })) << "no alert";
     const auto target = item == MenuItem::userManual ? manual.file : presetRoot();
     EXPECT_EQ (log.loadFileAsString(), target.getFullPathName() + "\n") << "xdg-open was given the file";
-    EXPECT_EQ (zombieChildren(), 0);
+    EXPECT_TRUE (noZombieStays());
 }
