@@ -123,13 +123,17 @@ TEST_P (HostEditorTyping, EveryLetterTypedAfterAClickIntoTheNameBoxLandsThere)
     const auto made = inSaveBrowser ? presetRoot().getChildFile (name + ".mtxp") : presetRoot().getChildFile (name);
     const auto confirmOff = picture (buttonFace (confirm));
 
-    HostEditorX11::FocusRecorder focus ({ { pluginWindow, "plug-in" }, { windowOf (*window), "host" }, { windowOf (*otherWindow), "other window" } });
+    // The windows' ids are read here, on the message thread: the script's actions run on a thread
+    // of their own, which must not touch JUCE's components.
+    const auto hostWindow = windowOf (*window);
+    const auto otherWindowId = windowOf (*otherWindow);
+    HostEditorX11::FocusRecorder focus ({ { pluginWindow, "plug-in" }, { hostWindow, "host" }, { otherWindowId, "other window" } });
     std::function<void()> takeFocusBack;
 
     if (c.hostTakesFocusBack)
         takeFocusBack = [&] {
             focus.note ("the click is released; the other window takes the focus once the plug-in has it");
-            if (! HostEditorX11::takeFocusOnceItReaches (pluginWindow, windowOf (*otherWindow), 5000))
+            if (! HostEditorX11::takeFocusOnceItReaches (pluginWindow, otherWindowId, 5000))
                 focus.note ("the plug-in never had the focus");
         };
 
@@ -145,9 +149,9 @@ TEST_P (HostEditorTyping, EveryLetterTypedAfterAClickIntoTheNameBoxLandsThere)
         const auto half = name.length() / 2;
         typing.type (name.substring (0, half)).then ([&] {
             focus.note ("the other window takes the focus for a moment");
-            HostEditorX11::takeFocusOnceItReaches (pluginWindow, windowOf (*otherWindow), 5000);
+            HostEditorX11::takeFocusOnceItReaches (pluginWindow, otherWindowId, 5000);
             std::this_thread::sleep_for (std::chrono::milliseconds (200));
-            HostEditorX11::takeFocusOnceItReaches (windowOf (*otherWindow), pluginWindow, 0);
+            HostEditorX11::takeFocusOnceItReaches (otherWindowId, pluginWindow, 0);
             std::this_thread::sleep_for (std::chrono::milliseconds (200));
         });
         typing.type (name.substring (half));
