@@ -36,6 +36,8 @@ cleanup() {
     wait "$pid" 2>/dev/null || true
   done
   # What a failed run left (Ardour's log, pictures of the screen) stays for a look.
+  # JACK leaves the semaphores of clients that did not say goodbye; these are this server's own.
+  rm -f /dev/shm/jack_sem.*_"${JACK_DEFAULT_SERVER:-none}"_* 2>/dev/null || true
   if [ -n "${keep:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
@@ -43,7 +45,9 @@ trap cleanup EXIT
 # Ardour reads its configuration, plug-in cache and ~/.vst3 from HOME: never the user's own.
 export HOME="$work/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" PONDREL_DAW_WORK="$work"
-export JACK_DEFAULT_SERVER="pondrel-ardour-gui-$$"
+# A fixed name: JACK keeps a machine-wide table of eight servers, and frees the entry of one that
+# was killed only when a server of the same name starts again.
+export JACK_DEFAULT_SERVER="pondrel-ardour-gui"
 mkdir -p "$HOME/.vst3" "$XDG_CONFIG_HOME/ardour7"
 # One preset of the user's, as a musician who has saved before has.
 presets="$HOME/Documents/Movara/Presets/PondrelTX5148"
